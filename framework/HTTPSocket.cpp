@@ -86,6 +86,9 @@ QByteArray HTTPSocket::Request::Run(const QUrl &url, bool yield)
     });
     QObject::connect(&socket_, &QIODevice::readyRead, [this] { Receive(); });
     QObject::connect(&socket_, &QAbstractSocket::errorOccurred, [this](QAbstractSocket::SocketError error) {
+        // A blocking wait that ran out reports it here; the limit is ours to judge.
+        if (error == QAbstractSocket::SocketTimeoutError)
+            return;
         // The server closing the connection is how an HTTP/1.0 reply ends.
         if (error != QAbstractSocket::RemoteHostClosedError)
             failed_ = true;

@@ -11,10 +11,10 @@ using Reply = LoopbackHttpServer::Reply;
 
 namespace {
 
-QString fetch(const QString &url, int timeoutSeconds = 4)
+QString fetch(const QString &url, int timeoutSeconds = 4, bool yield = true)
 {
     HTTPSocket socket;
-    socket.SetYield(true);
+    socket.SetYield(yield);
     return socket.Get(url, timeoutSeconds);
 }
 
@@ -71,8 +71,10 @@ TEST(HTTPSocket, FailuresGiveTheEmptyText)
         "not an address",
         "",
     };
-    for (const QString &url : cases)
-        EXPECT_EQ(fetch(url), "") << url.toStdString();
+    for (bool yield : {true, false}) {
+        for (const QString &url : cases)
+            EXPECT_EQ(fetch(url, 4, yield), "") << url.toStdString();
+    }
     EXPECT_EQ(server.RequestCount(), 0);
 }
 
@@ -80,11 +82,13 @@ TEST(HTTPSocket, SilentServerTimesOutAfterTheLimit)
 {
     LoopbackHttpServer server;
     server.Serve("/silent", Reply::Silent());
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(fetch(server.Url("/silent"), 1), "");
-    EXPECT_GE(clock.elapsed(), 1000);
-    EXPECT_LT(clock.elapsed(), 10000);
+    for (bool yield : {true, false}) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(fetch(server.Url("/silent"), 1, yield), "");
+        EXPECT_GE(clock.elapsed(), 1000);
+        EXPECT_LT(clock.elapsed(), 10000);
+    }
 }
 
 TEST(HTTPSocket, TimeOutKeepsTheBodyReceivedSoFar)
@@ -94,7 +98,8 @@ TEST(HTTPSocket, TimeOutKeepsTheBodyReceivedSoFar)
     stalls.pieces.removeLast();
     stalls.close = false;
     server.Serve("/stalls", stalls);
-    EXPECT_EQ(fetch(server.Url("/stalls"), 1), "first part, ");
+    for (bool yield : {true, false})
+        EXPECT_EQ(fetch(server.Url("/stalls"), 1, yield), "first part, ");
 }
 
 TEST(HTTPSocket, SteadyProgressOutlastsTheLimit)
@@ -102,10 +107,12 @@ TEST(HTTPSocket, SteadyProgressOutlastsTheLimit)
     LoopbackHttpServer server;
     // Six pieces 400 ms apart: about 2 s in all against a limit of 1 s.
     server.Serve("/slow", Reply::Slow("aaaabbbbccccddddeeeeffff", 6, 400));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_EQ(fetch(server.Url("/slow"), 1), "aaaabbbbccccddddeeeeffff");
-    EXPECT_GE(clock.elapsed(), 1000);
+    for (bool yield : {true, false}) {
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(fetch(server.Url("/slow"), 1, yield), "aaaabbbbccccddddeeeeffff");
+        EXPECT_GE(clock.elapsed(), 1000);
+    }
 }
 
 TEST(HTTPSocket, DispatchesEventsWhileWaitingOnlyWhenYielding)
