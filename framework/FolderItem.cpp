@@ -1,5 +1,6 @@
 #include "FolderItem.h"
 
+#include "Picture.h"
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
 
@@ -7,7 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-FolderItem::FolderItem(const QString &path) : path_(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath())
+FolderItem::FolderItem(const QString &path)
+    : path_(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath())
 {
 }
 
@@ -57,6 +59,11 @@ std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const
     if (IsNull() || Directory())
         return nullptr;
     return TextInputStream::Open(path_);
+}
+
+Picture FolderItem::OpenAsPicture() const
+{
+    return Picture::Open(*this);
 }
 
 std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile() const

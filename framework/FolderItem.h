@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QString>
 #include <memory>
+#include <QString>
 
+class Picture;
 class TextInputStream;
 class TextOutputStream;
 
@@ -29,6 +30,8 @@ public:
 
     // Null when the file cannot be opened.
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
+    // No picture when the file cannot be read as one.
+    Picture OpenAsPicture() const;
     // Null when the file cannot be created. The old content stays until the
     // stream is closed, and is then replaced in one step.
     std::unique_ptr<TextOutputStream> CreateTextFile() const;

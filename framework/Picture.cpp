@@ -1,0 +1,91 @@
+#include "Picture.h"
+
+#include "FolderItem.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QTransform>
+
+namespace {
+
+// Large enough for a 64-megapixel photograph; a file that claims more is not taken.
+constexpr int kDecodeLimitMegabytes = 256;
+
+// Taking a file tests it and then opens it, which would decode a large picture twice.
+// The picture decoded by the test is kept until the open that follows takes it.
+struct DecodedFile
+{
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    QImage image;
+
+    bool Holds(const QFileInfo &info) const
+    {
+        return !image.isNull() && path == info.absoluteFilePath() && size == info.size() &&
+               modified == info.lastModified();
+    }
+};
+
+DecodedFile &lastDecoded()
+{
+    static DecodedFile decoded;
+    return decoded;
+}
+
+QImage decode(const QFileInfo &info)
+{
+    if (!info.isFile())
+        return {};
+    QImageReader::setAllocationLimit(kDecodeLimitMegabytes);
+    QImageReader reader(info.absoluteFilePath());
+    reader.setDecideFormatFromContent(true);
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(kDecodeLimitMegabytes) << 20)
+        return {};
+    return reader.read();
+}
+
+} // namespace
+
+Picture Picture::ScaleMBS(int width, int height, bool antiAlias, int /*yieldTicks*/) const
+{
+    if (IsNull() || width < 1 || height < 1)
+        return {};
+    return Picture(image_.scaled(width, height, Qt::IgnoreAspectRatio,
+                                 antiAlias ? Qt::SmoothTransformation : Qt::FastTransformation));
+}
+
+Picture Picture::Rotate270MBS() const
+{
+    if (IsNull())
+        return {};
+    return Picture(image_.transformed(QTransform().rotate(270)));
+}
+
+Picture Picture::Open(const FolderItem &file)
+{
+    if (file.IsNull())
+        return {};
+    const QFileInfo info(file.AbsolutePath());
+    DecodedFile &last = lastDecoded();
+    if (last.Holds(info))
+        return Picture(std::exchange(last, {}).image);
+    return Picture(decode(info));
+}
+
+bool IsPictureFileMBS(const FolderItem &file)
+{
+    if (file.IsNull())
+        return false;
+    const QFileInfo info(file.AbsolutePath());
+    DecodedFile &last = lastDecoded();
+    if (last.Holds(info))
+        return true;
+    QImage image = decode(info);
+    if (image.isNull())
+        return false;
+    last = {info.absoluteFilePath(), info.size(), info.lastModified(), std::move(image)};
+    return true;
+}

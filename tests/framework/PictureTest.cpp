@@ -1,0 +1,155 @@
+#include "Picture.h"
+#include "FolderItem.h"
+
+#include <gtest/gtest.h>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+
+// White, with the top-left pixel red: shows where a corner goes.
+QImage markedCorner(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixelColor(0, 0, Qt::red);
+    return image;
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray encoded(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage noise(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, qRgb(x * 37 % 256, y * 91 % 256, (x ^ y) % 256));
+    return image;
+}
+
+// A bitmap header claiming 30000 x 30000 pixels, with no pixel data behind it.
+QByteArray hugeBitmapHeader()
+{
+    QByteArray bytes(54, '\0');
+    auto put32 = [&](int at, quint32 value) { qToLittleEndian(value, bytes.data() + at); };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 30000);
+    put32(22, 30000);
+    qToLittleEndian<quint16>(1, bytes.data() + 26);
+    qToLittleEndian<quint16>(24, bytes.data() + 28);
+    return bytes;
+}
+
+} // namespace
+
+TEST(Picture, ScaleMBSStretchesToExactlyTheSizeWithoutSmoothing)
+{
+    QImage halves(2, 1, QImage::Format_RGB32);
+    halves.setPixel(0, 0, qRgb(0, 0, 0));
+    halves.setPixel(1, 0, qRgb(255, 255, 255));
+    const Picture source(halves);
+
+    const Picture scaled = source.ScaleMBS(6, 3, false, 0);
+    ASSERT_EQ(scaled.Width(), 6);
+    ASSERT_EQ(scaled.Height(), 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(scaled.Image().pixel(x, y), x < 3 ? qRgb(0, 0, 0) : qRgb(255, 255, 255))
+                << x << "," << y;
+
+    const QImage smooth = source.ScaleMBS(6, 3, true, 0).Image();
+    const QRgb middle = smooth.pixel(2, 1);
+    EXPECT_NE(middle, qRgb(0, 0, 0));
+    EXPECT_NE(middle, qRgb(255, 255, 255));
+
+    EXPECT_TRUE(source.ScaleMBS(0, 3).IsNull());
+    EXPECT_TRUE(source.ScaleMBS(3, -1).IsNull());
+    EXPECT_TRUE(Picture().ScaleMBS(3, 3).IsNull());
+}
+
+TEST(Picture, Rotate270TurnsAnticlockwiseAndLeavesTheOriginal)
+{
+    const Picture original(markedCorner(3, 2));
+    const Picture turned = original.Rotate270MBS();
+
+    ASSERT_EQ(turned.Width(), 2);
+    ASSERT_EQ(turned.Height(), 3);
+    // The top-left corner comes down to the bottom-left.
+    EXPECT_EQ(turned.Image().pixelColor(0, 2), QColor(Qt::red));
+    EXPECT_EQ(turned.Image().pixelColor(0, 0), QColor(Qt::white));
+    EXPECT_EQ(original.Width(), 3);
+    EXPECT_EQ(original.Image().pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_TRUE(Picture().Rotate270MBS().IsNull());
+}
+
+TEST(Picture, OnlyFilesThatDecodeArePictures)
+{
+    QTemporaryDir dir;
+    const QByteArray png = encoded(noise(64, 64), "PNG");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QSize size; // empty when the file is no picture
+    } cases[] = {
+        {"empty.png", "", {}},
+        {"truncated.png", png.left(png.size() / 2), {}},
+        {"text.png", "this is not a picture\n", {}},
+        {"huge.bmp", hugeBitmapHeader(), {}},
+        {"real.png", png, {64, 64}},
+        {"real.jpg", encoded(noise(20, 10), "JPEG"), {20, 10}},
+        {"jpeg-named.txt", encoded(noise(7, 5), "JPEG"), {7, 5}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderItem file(dir.filePath(c.name));
+        writeBytes(file.AbsolutePath(), c.bytes);
+        EXPECT_EQ(IsPictureFileMBS(file), c.size.isValid());
+        const Picture picture = file.OpenAsPicture();
+        EXPECT_EQ(picture.IsNull(), !c.size.isValid());
+        if (picture) {
+            EXPECT_EQ(QSize(picture.Width(), picture.Height()), c.size);
+        }
+    }
+
+    QDir(dir.path()).mkdir("folder.png");
+    EXPECT_FALSE(IsPictureFileMBS(FolderItem(dir.filePath("folder.png"))));
+    EXPECT_TRUE(FolderItem(dir.filePath("folder.png")).OpenAsPicture().IsNull());
+    EXPECT_FALSE(IsPictureFileMBS(FolderItem(dir.filePath("missing.png"))));
+    EXPECT_FALSE(IsPictureFileMBS(FolderItem()));
+}
+
+TEST(Picture, OpeningAfterTheTestReadsTheFileAsItIsNow)
+{
+    QTemporaryDir dir;
+    const FolderItem file(dir.filePath("cover.png"));
+    writeBytes(file.AbsolutePath(), encoded(noise(8, 8), "PNG"));
+    ASSERT_TRUE(IsPictureFileMBS(file));
+
+    writeBytes(file.AbsolutePath(), encoded(noise(30, 20), "PNG"));
+    EXPECT_EQ(file.OpenAsPicture().Width(), 30);
+
+    writeBytes(file.AbsolutePath(), "gone");
+    EXPECT_TRUE(file.OpenAsPicture().IsNull());
+}

@@ -1,0 +1,229 @@
+#include "Graphics.h"
+#include "ModalDialogs.h"
+#include "OpenPrinterDialog.h"
+#include "Picture.h"
+#include "PrinterSetup.h"
+
+#include <gtest/gtest.h>
+#include <QComboBox>
+#include <QDialog>
+#include <QPainter>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+namespace {
+
+const QString kA4 = "paper=A4;orientation=portrait;margins=36,36,36,36;printer=";
+
+// Every drawing call, as text.
+struct Recorder : Graphics::Observer
+{
+    QStringList calls;
+    Recorder() { Graphics::SetObserver(this); }
+    ~Recorder() override { Graphics::SetObserver(nullptr); }
+    void DrawPicture(const Picture &p, int x, int y, int w, int h, int sx, int sy, int sw, int sh) override
+    {
+        calls << QString("picture %1x%2 at %3,%4 %5x%6 from %7,%8 %9x%10")
+                     .arg(p.Width())
+                     .arg(p.Height())
+                     .arg(x)
+                     .arg(y)
+                     .arg(w)
+                     .arg(h)
+                     .arg(sx)
+                     .arg(sy)
+                     .arg(sw)
+                     .arg(sh);
+    }
+    void DrawLine(int x1, int y1, int x2, int y2) override
+    {
+        calls << QString("line %1,%2 %3,%4").arg(x1).arg(y1).arg(x2).arg(y2);
+    }
+};
+
+// The page rendered crisply at two pixels a point.
+QImage renderPage(const QString &pdf)
+{
+    const QString stem = pdf + "-page";
+    QProcess::execute("pdftoppm", {"-r", "144", "-png", "-singlefile", pdf, stem});
+    return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+QRect boundsOf(const QImage &page, const QRect &area, const std::function<bool(QRgb)> &match)
+{
+    QRect bounds;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (match(page.pixel(x, y)))
+                bounds |= QRect(x, y, 1, 1);
+    return bounds;
+}
+
+bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+bool isBlack(QRgb c)
+{
+    return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+// A page's point as a pixel of the rendered page, the printable area beginning 36 points in.
+int px(int points)
+{
+    return (36 + points) * 2;
+}
+
+} // namespace
+
+TEST(PrinterSetup, SetupStringRoundTripsAndRefusesWhatItCannotUse)
+{
+    const struct
+    {
+        QString text;
+        QSize printable;
+    } usable[] = {
+        {kA4, {523, 770}},
+        {"paper=Letter;orientation=landscape;margins=36,18,30,24;printer=", {726, 570}},
+        {"paper=300x400;orientation=portrait;margins=0,0,0,0;printer=", {300, 400}},
+    };
+    for (const auto &c : usable) {
+        SCOPED_TRACE(c.text.toStdString());
+        PrinterSetup setup;
+        setup.SetSetupString(c.text);
+        EXPECT_EQ(setup.SetupString().toStdString(), c.text.toStdString());
+        EXPECT_EQ(QSize(setup.Width(), setup.Height()), c.printable);
+    }
+
+    const QString defaultSetup = PrinterSetup().SetupString();
+    for (const QString &garbage : {
+             QString(""),
+             QString("garbage"),
+             QString("<string>&amp;</string>\n"),
+             QString("paper=A4"),
+             QString("paper=Nonsense;orientation=portrait;margins=0,0,0,0;printer="),
+             QString("paper=A4;orientation=sideways;margins=0,0,0,0;printer="),
+             QString("paper=A4;orientation=portrait;margins=-5,0,0,0;printer="),
+             QString("paper=A4;orientation=portrait;margins=1,2,3;printer="),
+             QString("paper=0x400;orientation=portrait;margins=0,0,0,0;printer="),
+         }) {
+        SCOPED_TRACE(garbage.toStdString());
+        PrinterSetup setup;
+        setup.SetSetupString(QString(kA4).replace("36", "20"));
+        setup.SetSetupString(garbage);
+        EXPECT_EQ(setup.SetupString().toStdString(), defaultSetup.toStdString());
+    }
+}
+
+TEST(PrinterSetup, TextIsOneLineWithoutMarkup)
+{
+    PrinterSetup setup;
+    const QString text = setup.SetupString();
+    EXPECT_FALSE(text.contains('<') || text.contains('>') || text.contains('&') || text.contains('\n') ||
+                 text.contains('\r'));
+}
+
+TEST(PrinterSetup, PageSetupDialogKeepsOnlyAConfirmedChoice)
+{
+    PrinterSetup setup;
+    setup.SetSetupString(kA4);
+
+    AnswerNextModalDialog([](QDialog &dialog) {
+        dialog.findChild<QRadioButton *>("landscape")->click();
+        dialog.reject();
+    });
+    EXPECT_FALSE(setup.PageSetupDialog());
+    EXPECT_EQ(setup.SetupString().toStdString(), kA4.toStdString());
+
+    AnswerNextModalDialog([](QDialog &dialog) {
+        dialog.findChild<QRadioButton *>("landscape")->click();
+        dialog.accept();
+    });
+    EXPECT_TRUE(setup.PageSetupDialog());
+    EXPECT_TRUE(setup.SetupString().contains("orientation=landscape"));
+    EXPECT_EQ(QSize(setup.Width(), setup.Height()), QSize(770, 523));
+}
+
+TEST(Printing, PrintDialogOffersPrintersAndPdfAndCanBeCancelled)
+{
+    PrinterSetup setup;
+    QStringList offered;
+    AnswerNextModalDialog([&offered](QDialog &dialog) {
+        const auto *printers = dialog.findChild<QComboBox *>("printers");
+        for (int i = 0; printers && i < printers->count(); ++i)
+            offered << printers->itemText(i);
+        dialog.reject();
+    });
+    EXPECT_EQ(OpenPrinterDialog(setup), nullptr);
+    for (const QString &name : QPrinterInfo::availablePrinterNames())
+        EXPECT_TRUE(offered.contains(name)) << name.toStdString();
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_TRUE(offered.last().contains("PDF"));
+}
+
+TEST(Printing, PrintsPictureAndMarksAtTheirSizeInPointsFromThePrintableCorner)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("page.pdf");
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+
+    PrinterSetup setup;
+    setup.SetSetupString(kA4);
+    PrintNextDialogToPdf(pdf);
+    {
+        Recorder recorder;
+        std::unique_ptr<Graphics> g = OpenPrinterDialog(setup);
+        ASSERT_NE(g, nullptr);
+        g->DrawPicture(Picture(red), 100, 200, 150, 75, 0, 0, 40, 20);
+        g->DrawLine(10, 400, 20, 400);
+        g->DrawLine(300, 10, 300, 20);
+        EXPECT_EQ(recorder.calls, QStringList({"picture 40x20 at 100,200 150x75 from 0,0 40x20",
+                                               "line 10,400 20,400", "line 300,10 300,20"}));
+    }
+
+    const QImage page = renderPage(pdf);
+    ASSERT_EQ(page.size(), QSize(1190, 1684)); // A4 at 144 dpi
+    const QRect picture = boundsOf(page, page.rect(), isRed);
+    EXPECT_NEAR(picture.left(), px(100), 1);
+    EXPECT_NEAR(picture.top(), px(200), 1);
+    EXPECT_NEAR(picture.width(), 300, 1);
+    EXPECT_NEAR(picture.height(), 150, 1);
+
+    const QRect across = boundsOf(page, QRect(px(0), px(390), 100, 40), isBlack);
+    EXPECT_EQ(across.left(), px(10));
+    EXPECT_EQ(across.width(), 20);
+    EXPECT_EQ(across.height(), 2);
+    const QRect down = boundsOf(page, QRect(px(290), px(0), 40, 100), isBlack);
+    EXPECT_EQ(down.top(), px(10));
+    EXPECT_EQ(down.height(), 20);
+    EXPECT_EQ(down.width(), 2);
+
+    // The picture is stored as it was, not recompressed as a JPEG.
+    QProcess images;
+    images.start("pdfimages", {"-list", pdf});
+    images.waitForFinished();
+    const QString list = images.readAllStandardOutput();
+    EXPECT_TRUE(list.contains(" image ")) << list.toStdString();
+    EXPECT_FALSE(list.contains("jpeg")) << list.toStdString();
+}
+
+TEST(Graphics, DrawsOnAnyPainterWithTenUnitMarksAtTenUnits)
+{
+    QImage canvas(40, 20, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    Recorder recorder;
+    {
+        QPainter painter(&canvas);
+        Graphics g(painter);
+        g.DrawLine(5, 10, 15, 10);
+        g.DrawPicture(Picture(), 0, 0, 10, 10, 0, 0, 1, 1);
+    }
+    const QRect line = boundsOf(canvas, canvas.rect(), isBlack);
+    EXPECT_EQ(line.left(), 5);
+    EXPECT_EQ(line.size(), QSize(10, 1));
+    EXPECT_EQ(recorder.calls.size(), 2);
+}
