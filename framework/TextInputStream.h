@@ -1,9 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
-#include <memory>
 
 // Reads a UTF-8 text file line by line. CR, LF and CR LF each end a line;
 // ReadLine returns the line without its end.

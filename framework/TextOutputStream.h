@@ -1,8 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <QSaveFile>
 #include <QString>
-#include <memory>
 
 // Writes a UTF-8 text file line by line, each line ended by LF. The file on
 // disk is replaced in one step when the stream is closed; until then, and if

@@ -2,9 +2,9 @@
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -32,7 +32,8 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 TEST(TextInputStream, EachLineEndEndsALine)
 {
     QTemporaryDir dir;
-    const struct {
+    const struct
+    {
         QByteArray bytes;
         QStringList lines;
     } cases[] = {

@@ -1,0 +1,36 @@
+#include "Keyboard.h"
+
+#include <QGuiApplication>
+#include <vector>
+
+namespace {
+std::vector<Qt::KeyboardModifiers> keyEvents;
+}
+
+bool Keyboard::CommandKey()
+{
+    return current().testFlag(Qt::ControlModifier);
+}
+
+bool Keyboard::ShiftKey()
+{
+    return current().testFlag(Qt::ShiftModifier);
+}
+
+void Keyboard::BeginKeyEvent(Qt::KeyboardModifiers modifiers)
+{
+    keyEvents.push_back(modifiers);
+}
+
+void Keyboard::EndKeyEvent()
+{
+    if (!keyEvents.empty())
+        keyEvents.pop_back();
+}
+
+Qt::KeyboardModifiers Keyboard::current()
+{
+    if (!keyEvents.empty())
+        return keyEvents.back();
+    return QGuiApplication::queryKeyboardModifiers();
+}

@@ -1,0 +1,54 @@
+#include "PopupMenu.h"
+
+#include <QComboBox>
+
+void PopupMenu::SetInitialValue(const QString &rows)
+{
+    DeleteAllRows();
+    for (const QString &row : rows.split(QLatin1Char('\r')))
+        AddRow(row);
+    if (!rows_.isEmpty())
+        SetListIndex(0);
+}
+
+void PopupMenu::AddRow(const QString &text)
+{
+    rows_ << text;
+    if (text == QLatin1String("-"))
+        combo_->insertSeparator(combo_->count());
+    else
+        combo_->addItem(text);
+}
+
+void PopupMenu::DeleteAllRows()
+{
+    rows_.clear();
+    combo_->clear();
+}
+
+int PopupMenu::ListIndex() const
+{
+    return combo_->currentIndex();
+}
+
+void PopupMenu::SetListIndex(int row)
+{
+    combo_->setCurrentIndex(row >= 0 && row < ListCount() ? row : -1);
+}
+
+QString PopupMenu::List(int row) const
+{
+    return row >= 0 && row < ListCount() ? rows_.at(row) : QString();
+}
+
+QString PopupMenu::Text() const
+{
+    return List(ListIndex());
+}
+
+QWidget *PopupMenu::CreateWidget(QWidget *parent)
+{
+    combo_ = new QComboBox(parent);
+    QObject::connect(combo_, &QComboBox::currentIndexChanged, combo_, [this] { Raise(Change); });
+    return combo_;
+}

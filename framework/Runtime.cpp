@@ -1,0 +1,240 @@
+#include "Runtime.h"
+
+#include "Application.h"
+#include "ApplicationEventFilter.h"
+#include "FolderItem.h"
+#include "MenuBar.h"
+#include "MenuItem.h"
+#include "QuitMenuItem.h"
+#include "Window.h"
+
+#include <QApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <vector>
+
+namespace {
+std::unique_ptr<Application> app;
+bool opened = false;
+bool started = false;
+bool quitting = false;
+int exitCode = 0;
+std::vector<Window *> pendingOpen;
+std::vector<FolderItem> pendingDocuments;
+QHash<QString, Runtime::MenuHandler> menuHandlers;
+std::vector<std::function<void()>> finalizers;
+ApplicationEventFilter *eventFilter = nullptr;
+
+void installEventFilter()
+{
+    if (eventFilter || !qApp)
+        return;
+    eventFilter = new ApplicationEventFilter(qApp);
+    qApp->installEventFilter(eventFilter);
+    // Closing a window never ends the program by itself: the program quits.
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+// The usual editing commands act on the focused text field when the program
+// binds no handler to them.
+void editFocusedField(const QString &name)
+{
+    auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+    if (!field)
+        return;
+    if (name == QLatin1String("EditUndo"))
+        field->undo();
+    else if (name == QLatin1String("EditCut"))
+        field->cut();
+    else if (name == QLatin1String("EditCopy"))
+        field->copy();
+    else if (name == QLatin1String("EditPaste"))
+        field->paste();
+    else if (name == QLatin1String("EditClear"))
+        field->del();
+    else if (name == QLatin1String("EditSelectAll"))
+        field->selectAll();
+}
+
+void enableByAutoEnable(MenuItem *item)
+{
+    for (int i = 0; i < item->Count(); ++i) {
+        MenuItem *child = item->Item(i);
+        child->SetEnabled(child->AutoEnable());
+        enableByAutoEnable(child);
+    }
+}
+
+void enableHandled(MenuItem *item)
+{
+    for (int i = 0; i < item->Count(); ++i) {
+        MenuItem *child = item->Item(i);
+        if (menuHandlers.contains(child->Name()))
+            child->SetEnabled(true);
+        enableHandled(child);
+    }
+}
+} // namespace
+
+void Runtime::RunFrameworkInitialization(Routine startup)
+{
+    installEventFilter();
+    if (startup)
+        startup();
+}
+
+int Runtime::Run()
+{
+    installEventFilter();
+    QStringList documents = QCoreApplication::arguments().mid(1);
+    Start(documents);
+    if (quitting)
+        return exitCode;
+    int code = QCoreApplication::exec();
+    return quitting ? exitCode : code;
+}
+
+void Runtime::Start(const QStringList &documents)
+{
+    installEventFilter();
+    if (started)
+        return;
+    started = true;
+    if (app && !opened) {
+        opened = true;
+        app->Event_Open();
+    }
+    opened = true;
+    std::vector<Window *> windows;
+    windows.swap(pendingOpen);
+    for (Window *w : windows) {
+        if (quitting)
+            return;
+        if (Window::IsAlive(w) && !w->IsClosed())
+            w->RaiseOpen();
+    }
+    for (const QString &path : documents)
+        pendingDocuments.emplace_back(path);
+    std::vector<FolderItem> items;
+    items.swap(pendingDocuments);
+    for (const FolderItem &item : items) {
+        if (quitting)
+            return;
+        if (app)
+            app->Event_OpenDocument(item);
+    }
+}
+
+void Runtime::RegisterAppObject(Application *object)
+{
+    app.reset(object);
+}
+
+Application *Runtime::AppObject()
+{
+    return app.get();
+}
+
+void Runtime::AddMenuHandler(const QString &itemName, MenuHandler handler)
+{
+    menuHandlers.insert(itemName, std::move(handler));
+}
+
+bool Runtime::HasMenuHandler(const QString &itemName)
+{
+    return menuHandlers.contains(itemName);
+}
+
+void Runtime::Quit(int code)
+{
+    if (quitting)
+        return;
+    quitting = true;
+    exitCode = code;
+    for (Window *w : Window::OpenWindows())
+        w->Close();
+    if (app && opened)
+        app->Event_Close();
+    QCoreApplication::exit(code);
+}
+
+bool Runtime::Quitting()
+{
+    return quitting;
+}
+
+bool Runtime::Opened()
+{
+    return opened || !app;
+}
+
+void Runtime::OpenDocument(const FolderItem &item)
+{
+    if (!started) {
+        pendingDocuments.push_back(item);
+        return;
+    }
+    if (app && !quitting)
+        app->Event_OpenDocument(item);
+}
+
+void Runtime::EnableMenuItems()
+{
+    if (!app || !opened || quitting)
+        return;
+    MenuBar *bar = app->AppMenuBar();
+    if (bar)
+        enableByAutoEnable(bar);
+    app->Event_EnableMenuItems();
+    if (bar)
+        enableHandled(bar);
+}
+
+void Runtime::MenuItemChosen(MenuItem *item)
+{
+    if (!item || !Opened() || quitting)
+        return;
+    auto handler = menuHandlers.constFind(item->Name());
+    if (handler != menuHandlers.constEnd()) {
+        // A copy: the handler may bind handlers anew while it runs.
+        MenuHandler run = handler.value();
+        run();
+        return;
+    }
+    if (dynamic_cast<QuitMenuItem *>(item)) {
+        Quit(0);
+        return;
+    }
+    editFocusedField(item->Name());
+}
+
+void Runtime::AtFinalize(std::function<void()> release)
+{
+    finalizers.push_back(std::move(release));
+}
+
+void Runtime::Finalize()
+{
+    Window::ReleaseAll();
+    while (!finalizers.empty()) {
+        auto release = std::move(finalizers.back());
+        finalizers.pop_back();
+        release();
+    }
+    app.reset();
+    menuHandlers.clear();
+    pendingOpen.clear();
+    pendingDocuments.clear();
+    opened = started = quitting = false;
+    exitCode = 0;
+}
+
+void Runtime::DeferOpen(Window *window)
+{
+    pendingOpen.push_back(window);
+}
+
+void Quit(int exitCode)
+{
+    Runtime::Quit(exitCode);
+}
