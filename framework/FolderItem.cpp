@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 FolderItem::FolderItem(const QString &path)
     : path_(path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath())
@@ -75,9 +76,22 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile() const
 
 bool FolderItem::CopyFileTo(const FolderItem &destination) const
 {
-    if (IsNull() || destination.IsNull())
+    if (IsNull() || destination.IsNull() || Directory() || destination.Directory())
         return false;
-    return QFile::copy(path_, destination.path_);
+    QFile source(path_);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile target(destination.path_);
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
+            target.cancelWriting();
+            return false;
+        }
+    }
+    return target.commit();
 }
 
 bool FolderItem::Delete() const

@@ -35,7 +35,9 @@ public:
     // Null when the file cannot be created. The old content stays until the
     // stream is closed, and is then replaced in one step.
     std::unique_ptr<TextOutputStream> CreateTextFile() const;
-    // Copies to the destination's folder and name; false when that fails.
+    // Copies to the destination's folder and name, replacing in one step
+    // whatever the destination held; false (and the destination as it was)
+    // when that fails.
     bool CopyFileTo(const FolderItem &destination) const;
     bool Delete() const;
 

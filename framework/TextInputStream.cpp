@@ -1,5 +1,7 @@
 #include "TextInputStream.h"
 
+#include <cstring>
+
 namespace {
 constexpr qint64 ChunkSize = 1 << 16;
 }
@@ -36,19 +38,24 @@ bool TextInputStream::fill()
 
 QString TextInputStream::ReadLine()
 {
-    QByteArray line;
+    QByteArray spanning; // the start of a line that runs on past the buffer
+    bool spans = false;
     while (fill()) {
         const char *begin = buffer_.constData() + pos_;
-        const char *end = buffer_.constData() + buffer_.size();
-        const char *p = begin;
-        while (p != end && *p != '\n' && *p != '\r')
-            ++p;
-        line.append(begin, p - begin);
-        pos_ += p - begin;
-        if (p == end)
+        const qsizetype available = buffer_.size() - pos_;
+        const char *end = static_cast<const char *>(std::memchr(begin, '\n', available));
+        if (!end)
+            end = begin + available;
+        if (const void *cr = std::memchr(begin, '\r', end - begin))
+            end = static_cast<const char *>(cr);
+        if (end == begin + available) {
+            spanning.append(begin, available);
+            spans = true;
+            pos_ = buffer_.size();
             continue;
-        ++pos_;
-        if (*p == '\r') {
+        }
+        pos_ += end - begin + 1;
+        if (*end == '\r') {
             if (pos_ < buffer_.size()) {
                 if (buffer_.at(pos_) == '\n')
                     ++pos_;
@@ -56,9 +63,12 @@ QString TextInputStream::ReadLine()
                 skipLineFeed_ = true;
             }
         }
+        if (!spans)
+            return QString::fromUtf8(begin, end - begin);
+        spanning.append(begin, end - begin);
         break;
     }
-    return QString::fromUtf8(line);
+    return QString::fromUtf8(spanning);
 }
 
 bool TextInputStream::IsEOF()

@@ -1,5 +1,11 @@
 #include "TextOutputStream.h"
 
+#include <algorithm>
+
+namespace {
+constexpr qsizetype BufferSize = 1 << 16;
+}
+
 std::unique_ptr<TextOutputStream> TextOutputStream::Create(const QString &path)
 {
     std::unique_ptr<TextOutputStream> stream(new TextOutputStream(path));
@@ -17,18 +23,36 @@ TextOutputStream::~TextOutputStream()
     Close();
 }
 
-void TextOutputStream::WriteLine(const QString &text)
+void TextOutputStream::WriteLine(QStringView text)
 {
     if (!file_.isOpen())
         return;
-    QByteArray bytes = text.toUtf8();
-    bytes.append('\n');
-    file_.write(bytes);
+    const qsizetype needed = encoder_.requiredSpace(text.size()) + 1;
+    if (used_ + needed > buffer_.size()) {
+        flush();
+        if (needed > buffer_.size())
+            buffer_.resize(std::max<qsizetype>(needed, BufferSize));
+    }
+    char *end = encoder_.appendToBuffer(buffer_.data() + used_, text);
+    *end++ = '\n';
+    used_ = end - buffer_.constData();
+}
+
+bool TextOutputStream::flush()
+{
+    if (used_ > 0 && file_.write(buffer_.constData(), used_) != used_)
+        failed_ = true;
+    used_ = 0;
+    return !failed_;
 }
 
 bool TextOutputStream::Close()
 {
     if (!file_.isOpen())
-        return true;
-    return file_.commit();
+        return !failed_;
+    if (!flush())
+        file_.cancelWriting();
+    if (!file_.commit())
+        failed_ = true;
+    return !failed_;
 }

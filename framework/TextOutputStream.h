@@ -3,6 +3,7 @@
 #include <memory>
 #include <QSaveFile>
 #include <QString>
+#include <QStringEncoder>
 
 // Writes a UTF-8 text file line by line, each line ended by LF. The file on
 // disk is replaced in one step when the stream is closed; until then, and if
@@ -13,12 +14,19 @@ public:
     static std::unique_ptr<TextOutputStream> Create(const QString &path);
     ~TextOutputStream();
 
-    void WriteLine(const QString &text);
+    void WriteLine(QStringView text);
+    void WriteLine(const QString &text) { WriteLine(QStringView(text)); }
     // False when the file could not be written completely.
     bool Close();
 
 private:
     explicit TextOutputStream(const QString &path);
 
+    bool flush();
+
     QSaveFile file_;
+    QStringEncoder encoder_{QStringEncoder::Utf8};
+    QByteArray buffer_;
+    qsizetype used_ = 0;
+    bool failed_ = false;
 };

@@ -92,6 +92,11 @@ TEST(FolderItem, PathsNamesAndCopies)
     FolderItem copy = folder.Child("copy");
     EXPECT_TRUE(file.CopyFileTo(copy));
     EXPECT_EQ(readAll(copy), QStringList{"x"});
+    writeBytes(file.AbsolutePath(), "y\n");
+    EXPECT_TRUE(file.CopyFileTo(copy)) << "a copy replaces what the destination held";
+    EXPECT_EQ(readAll(copy), QStringList{"y"});
+    EXPECT_FALSE(folder.Child("missing").CopyFileTo(copy));
+    EXPECT_EQ(readAll(copy), QStringList{"y"}) << "a failed copy leaves the destination alone";
     EXPECT_TRUE(copy.Delete());
     EXPECT_FALSE(copy.Exists());
     EXPECT_FALSE(folder.OpenAsTextFile());

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "FolderItem.h"
+#include "plistDict.h"
+
+#include <memory>
+#include <QString>
+#include <QStringList>
+
+class TextInputStream;
+
+// A property-list file held in memory: the tree of its top dictionary, the
+// lines that stand before it, where it came from and where it goes back to,
+// and the last error. A file in the binary form is read through a working
+// copy in the XML form beside it (its name followed by " temp"), which Save
+// converts back and puts in the place of the file that was read.
+//
+// Nothing here throws: failures are left in error and errorMessage, which
+// nothing here clears (the nodes clear them at each value access).
+class plist
+{
+public:
+    // Reads file, or fallback when file does not exist.
+    plist(const FolderItem &file, const FolderItem &fallback);
+    explicit plist(const FolderItem &file);
+    plist(const plist &) = delete;
+    plist &operator=(const plist &) = delete;
+
+    void Save(bool cleanup);
+    void Save();
+    void Load(const FolderItem &file, const FolderItem &fallback);
+    // Deletes the working copy of a file read in the binary form.
+    void Cleanup();
+
+    std::unique_ptr<plistDict> root;
+    bool error = false;
+    QString errorMessage;
+    bool isBinary = false;
+    FolderItem org;
+    bool debug = false;
+    plistDict *foundDict = nullptr;
+    QString foundKey;
+    QString foundValue;
+    QString foundType;
+    bool brk = false;
+    bool findingNext = false;
+    int untitled = 0;
+
+protected:
+    FolderItem savePath;
+    // The lines written before the top dictionary's entries, from index 0.
+    QStringList headers;
+
+private:
+    void ReadHeaders(TextInputStream *stream);
+    void Fail(const QString &message);
+
+    QString lastSearch;
+    // The working copy was made from the file read by a conversion that
+    // succeeded; only then may it take that file's place.
+    bool workingCopyConverted = false;
+};

@@ -1,0 +1,240 @@
+#include "plistReader.h"
+
+#include "plistDict.h"
+#include "TextInputStream.h"
+
+#include <memory>
+
+namespace {
+
+const QString BooleanType = QStringLiteral("boolean");
+const QString TrueText = QStringLiteral("true");
+const QString FalseText = QStringLiteral("false");
+
+bool same(QStringView a, QStringView b)
+{
+    return plistDict::SameText(a, b);
+}
+
+// Whether a field, left as the last of its line, ends the node.
+bool endsNode(QStringView endTag, QStringView last)
+{
+    return same(last, endTag) || same(last, u"<dict/>");
+}
+
+// The tags that every file is made of share one text each, so that reading
+// an element allocates nothing for its type name.
+QString shared(QStringView tag)
+{
+    static const QString known[] = {
+        QStringLiteral("string"),   QStringLiteral("integer"), QStringLiteral("/string"),
+        QStringLiteral("/integer"), QStringLiteral("dict"),    QStringLiteral("array"),
+        QStringLiteral("real"),     QStringLiteral("/real"),   QStringLiteral("date"),
+        QStringLiteral("/date"),    QStringLiteral("data"),    QStringLiteral("/data"),
+        QStringLiteral("/key"),     QStringLiteral("/dict"),   QStringLiteral("/array"),
+    };
+    for (const QString &name : known)
+        if (name == tag)
+            return name;
+    return tag.toString();
+}
+
+// Where "</" followed by the name (letter case ignored) begins in text, or -1.
+// With bracket, the name must be followed by ">".
+qsizetype findClosing(QStringView text, QStringView name, bool bracket)
+{
+    for (qsizetype at = text.indexOf(u"</"); at >= 0; at = text.indexOf(u"</", at + 1)) {
+        const QStringView rest = text.mid(at + 2);
+        if (rest.startsWith(name, Qt::CaseInsensitive) &&
+            (!bracket || rest.mid(name.size()).startsWith(u'>')))
+            return at;
+    }
+    return -1;
+}
+
+// The field is exactly "</", the tag and ">".
+bool isClosingTag(QStringView field, QStringView tag)
+{
+    return field.size() == tag.size() + 3 && field.startsWith(u"</") && field.endsWith(u'>') &&
+           same(field.mid(2, tag.size()), tag);
+}
+
+void appendDecoded(QString &pending, QStringView piece)
+{
+    if (piece.contains(u'&'))
+        pending.append(plistDict::CodeToBrackets(piece.toString()));
+    else
+        pending.append(piece);
+}
+
+} // namespace
+
+// The reading state of one node whose entries are being read.
+struct plistReader::Frame
+{
+    explicit Frame(plistDict &node) : node(&node), endTag(node.isArray ? u"</array>" : u"</dict>") {}
+
+    plistDict *node;
+    QStringView endTag;
+    QString currentKey;
+    QString currentType;
+    QString openTag;
+    QString pending;
+    bool open = false;  // a scalar value runs on over further fields
+    bool ended = false; // the last field handled ends the node
+    bool inLine = false;
+    QString line;
+    qsizetype next = -1; // where the next field of the line begins; -1 when none is left
+};
+
+plistReader::plistReader(TextInputStream &stream) : stream_(stream)
+{
+}
+
+plistReader::~plistReader() = default;
+
+void plistReader::Read(plistDict &node)
+{
+    frames_.clear();
+    frames_.emplace_back(node);
+    while (!frames_.empty()) {
+        Frame &f = frames_.back();
+        if (f.next >= 0) {
+            if (plistDict *child = handleField(f, nextField(f)))
+                frames_.emplace_back(*child);
+            continue;
+        }
+        if (f.inLine) {
+            // The lines of a value are joined by CR, except those of a data value.
+            f.inLine = false;
+            if (f.open && !same(f.openTag, u"data"))
+                f.pending.append(u'\r');
+        }
+        if (f.ended || stream_.IsEOF()) {
+            frames_.pop_back();
+            continue;
+        }
+        f.line = stream_.ReadLine();
+        f.next = 0;
+        while (f.next < f.line.size() && f.line[f.next].unicode() < 32)
+            ++f.next;
+        f.inLine = true;
+    }
+}
+
+// Elements that stand next to each other on a line ("><") are separate fields.
+QStringView plistReader::nextField(Frame &f)
+{
+    const QStringView line(f.line);
+    const qsizetype at = line.indexOf(u"><", f.next);
+    QStringView field;
+    if (at < 0) {
+        field = line.mid(f.next);
+        f.next = -1;
+    } else {
+        field = line.mid(f.next, at + 1 - f.next);
+        f.next = at + 1;
+    }
+    return field;
+}
+
+plistDict *plistReader::handleField(Frame &f, QStringView field)
+{
+    plistDict &node = *f.node;
+    if (field.startsWith(u"<key>", Qt::CaseInsensitive)) {
+        QStringView key = field.mid(5);
+        if (key.endsWith(u"</key>", Qt::CaseInsensitive))
+            key.chop(6);
+        f.currentKey = key.toString();
+        f.ended = endsNode(f.endTag, key);
+        return nullptr;
+    }
+    f.ended = endsNode(f.endTag, field);
+    if (same(field, f.endTag))
+        return nullptr;
+
+    if (f.open && !isClosingTag(field, f.openTag)) {
+        const qsizetype at = findClosing(field, f.openTag, true);
+        if (at >= 0)
+            field = field.left(at);
+        appendDecoded(f.pending, field);
+        if (at >= 0) {
+            f.open = false;
+            node.values.Set(f.currentKey, plistDict::CodeToBrackets(f.pending));
+        }
+        f.ended = endsNode(f.endTag, field);
+        return nullptr;
+    }
+
+    const qsizetype gt = field.indexOf(u'>');
+    if (gt < 0)
+        return nullptr;
+    QStringView tag = field.left(gt);
+    if (tag.startsWith(u'<'))
+        tag = tag.mid(1);
+    f.openTag = shared(tag);
+    if ((tag.startsWith(u'/') && same(tag.mid(1), f.currentType)) || same(tag, u"/key")) {
+        f.open = false;
+        node.values.Set(f.currentKey, plistDict::CodeToBrackets(f.pending));
+        f.pending.clear();
+        return nullptr;
+    }
+    return openElement(f, field, tag, gt + 1);
+}
+
+plistDict *plistReader::openElement(Frame &f, QStringView field, QStringView tag, qsizetype afterTag)
+{
+    plistDict &node = *f.node;
+    if (node.isArray) {
+        ++node.indexOf;
+        f.currentKey = QString::number(node.indexOf);
+    }
+
+    const bool isTrue = same(tag, u"true/");
+    if (isTrue || same(tag, u"false/")) {
+        node.types.Set(f.currentKey, BooleanType);
+        node.values.Set(f.currentKey, isTrue ? TrueText : FalseText);
+        f.currentType = BooleanType;
+        return nullptr;
+    }
+
+    const bool empty = tag.endsWith(u'/');
+    if (empty)
+        tag.chop(1);
+    f.currentType = shared(tag);
+    node.types.Set(f.currentKey, f.currentType);
+
+    const bool isArray = same(tag, u"array");
+    if (isArray || same(tag, u"dict")) {
+        auto child = std::make_unique<plistDict>();
+        child->Begin(f.currentKey, isArray, &node, node.rootClass);
+        plistDict *made = child.get();
+        node.children.push_back(std::move(child));
+        node.childrenNames.append(f.currentKey);
+        // An empty "<dict/>" must not end the node that holds it.
+        if (empty && !isArray)
+            f.ended = false;
+        return empty ? nullptr : made;
+    }
+    if (empty) {
+        node.values.Set(f.currentKey, QString());
+        return nullptr;
+    }
+
+    const QStringView after = field.mid(afterTag);
+    f.ended = endsNode(f.endTag, after);
+    const qsizetype close = findClosing(after, tag, false);
+    if (close >= 0) {
+        f.pending = after.left(close).toString();
+        node.values.Set(f.currentKey, plistDict::CodeToBrackets(f.pending));
+        return nullptr;
+    }
+    f.open = true;
+    // Until it closes, the entry holds the empty text: a value cut off by
+    // the end of its node or of the file leaves no entry without a value.
+    node.values.Set(f.currentKey, QString());
+    f.pending.clear();
+    if (!after.contains(u'>'))
+        appendDecoded(f.pending, after);
+    return nullptr;
+}

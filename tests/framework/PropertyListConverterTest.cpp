@@ -1,0 +1,72 @@
+#include "PropertyListConverter.h"
+#include "FolderItem.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QByteArray readBytes(const FolderItem &file)
+{
+    QFile f(file.AbsolutePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const FolderItem &file, const QByteArray &bytes)
+{
+    QFile f(file.AbsolutePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+const QByteArray Xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<plist version=\"1.0\">\n<dict>\n"
+                       "\t<key>b</key>\n\t<string>x &amp; &lt;y&gt;</string>\n"
+                       "\t<key>a</key>\n\t<array>\n\t\t<integer>-5</integer>\n\t\t<true/>\n"
+                       "\t\t<real>0.1</real>\n\t\t<data>AAEC</data>\n\t\t<dict/>\n\t</array>\n"
+                       "\t<key>d</key>\n\t<date>2020-02-29T12:34:56Z</date>\n"
+                       "</dict>\n</plist>\n";
+
+} // namespace
+
+TEST(PropertyListConverter, BinaryAndBackKeepsEveryValue)
+{
+    QTemporaryDir dir;
+    FolderItem file(dir.filePath("p.plist"));
+    writeBytes(file, Xml);
+
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file));
+    const QByteArray binary = readBytes(file);
+    EXPECT_TRUE(binary.startsWith("bplist00"));
+    EXPECT_TRUE(PropertyListConverter::ToBinary(file)) << "binary to binary is a conversion too";
+
+    ASSERT_TRUE(PropertyListConverter::ToXML(file));
+    const QByteArray xml = readBytes(file);
+    for (const char *piece : {"<key>b</key>", "<string>x &amp; &lt;y&gt;</string>", "<integer>-5</integer>",
+                              "<true/>", "<real>0.1", "AAEC", "<dict/>", "<date>2020-02-29T12:34:56Z</date>"})
+        EXPECT_TRUE(xml.contains(piece)) << piece << "\n" << xml.toStdString();
+    EXPECT_LT(xml.indexOf("<key>b</key>"), xml.indexOf("<key>a</key>")) << "order of keys kept";
+}
+
+TEST(PropertyListConverter, RefusesWhatItCannotConvertAndLeavesTheFile)
+{
+    QTemporaryDir dir;
+    const QByteArray cases[] = {
+        "",
+        "bplist00",
+        "bplist00" + QByteArray(200, '\xff'),
+        QByteArray("\x00\x01\x02\x03junk\xfe", 10),
+        "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>a</key>\n",
+        "just some text\n",
+    };
+    for (const QByteArray &bytes : cases) {
+        FolderItem file(dir.filePath("bad.plist"));
+        writeBytes(file, bytes);
+        EXPECT_FALSE(PropertyListConverter::ToXML(file)) << bytes.toHex().toStdString();
+        EXPECT_FALSE(PropertyListConverter::ToBinary(file)) << bytes.toHex().toStdString();
+        EXPECT_EQ(readBytes(file), bytes);
+    }
+    EXPECT_FALSE(PropertyListConverter::ToXML(FolderItem(dir.filePath("missing"))));
+    EXPECT_FALSE(FolderItem(dir.filePath("missing")).Exists());
+}
