@@ -1,7 +1,9 @@
 #include "ImageWell.h"
 
+#include "FileType.h"
 #include "ImageWellWidget.h"
 
+#include <QFileInfo>
 #include <QPixmap>
 
 void ImageWell::SetImage(const ::Picture &picture)
@@ -35,7 +37,19 @@ bool ImageWell::accepts(const DragItem &item) const
 {
     if (pictures_ && item.PictureAvailable())
         return true;
-    return !fileTypes_.isEmpty() && item.FolderItemAvailable();
+    if (!item.FolderItemAvailable())
+        return false;
+    QString suffix = QFileInfo(item.FolderItem().AbsolutePath()).suffix();
+    for (const QString &name : fileTypes_) {
+        const FileType *type = FileType::Lookup(name);
+        if (!type)
+            continue;
+        // A type without extensions stands for a file of any kind.
+        const QStringList extensions = type->Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        if (extensions.isEmpty() || extensions.contains(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 void ImageWell::dropped(DragItem &item, int action)

@@ -17,6 +17,7 @@ public:
     void SetImage(const ::Picture &picture);
 
     // Files of the registered file type of that name (letter case ignored).
+    // A type without extensions admits every file.
     void AcceptFileDrop(const QString &fileTypeName);
     void AcceptPictureDrop();
 

@@ -1,4 +1,5 @@
 #include "CheckBox.h"
+#include "FileType.h"
 #include "GroupBox.h"
 #include "GuiDriver.h"
 #include "ImageWell.h"
@@ -120,6 +121,18 @@ TEST_F(ControlsTest, DropsReportTheFirstItemOnly)
     // Nothing is accepted before the well says what it takes.
     EXPECT_FALSE(GuiDriver::DropFiles(well, {"/tmp/x.png"}));
 
+    FileType any;
+    any.Name = "any file";
+    any.Register();
+    FileType text;
+    text.Name = "text";
+    text.Extensions = "txt;text";
+    text.Register();
+    w->Well->AcceptFileDrop("Unregistered");
+    EXPECT_FALSE(GuiDriver::DropFiles(well, {"/tmp/x.png"}));
+    w->Well->AcceptFileDrop("TEXT");
+    EXPECT_FALSE(GuiDriver::DropFiles(well, {"/tmp/x.png"}));
+    EXPECT_TRUE(GuiDriver::DropFiles(well, {"/tmp/notes.TXT"}));
     w->Well->AcceptFileDrop("Any File");
     EXPECT_FALSE(GuiDriver::DropPicture(well, QImage(8, 4, QImage::Format_RGB32)));
     EXPECT_TRUE(GuiDriver::DropFiles(well, {"/tmp/one.png", "/tmp/two.txt", "/tmp/three.jpg"}));
@@ -127,7 +140,7 @@ TEST_F(ControlsTest, DropsReportTheFirstItemOnly)
     QImage picture(8, 4, QImage::Format_RGB32);
     picture.fill(Qt::red);
     EXPECT_TRUE(GuiDriver::DropPicture(well, picture));
-    EXPECT_EQ(w->log, QStringList({"file one.png", "picture 8x4"}));
+    EXPECT_EQ(w->log, QStringList({"file notes.TXT", "file one.png", "picture 8x4"}));
 
     // A drop on the label over the well reaches the well.
     EXPECT_TRUE(GuiDriver::DropFiles(w->Drop->Widget(), {"/tmp/under.png"}));
