@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "ApplicationEventFilter.h"
 #include "FolderItem.h"
+#include "HTTPSocket.h"
 #include "MenuBar.h"
 #include "MenuItem.h"
 #include "QuitMenuItem.h"
@@ -76,6 +77,16 @@ void enableHandled(MenuItem *item)
 }
 } // namespace
 
+int Runtime::Entry(int &argc, char **argv, Routine main)
+{
+    QApplication toolkit(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Brisko"));
+    main();
+    int code = exitCode;
+    Finalize();
+    return code;
+}
+
 void Runtime::RunFrameworkInitialization(Routine startup)
 {
     installEventFilter();
@@ -91,7 +102,9 @@ int Runtime::Run()
     if (quitting)
         return exitCode;
     int code = QCoreApplication::exec();
-    return quitting ? exitCode : code;
+    if (!quitting)
+        exitCode = code;
+    return exitCode;
 }
 
 void Runtime::Start(const QStringList &documents)
@@ -151,6 +164,8 @@ void Runtime::Quit(int code)
         return;
     quitting = true;
     exitCode = code;
+    // A handler waiting for a reply resumes at once and finds the program quitting.
+    HTTPSocket::AbandonAll();
     for (Window *w : Window::OpenWindows())
         w->Close();
     if (app && opened)

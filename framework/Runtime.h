@@ -23,6 +23,10 @@ public:
     using Routine = void (*)();
     using MenuHandler = std::function<bool()>;
 
+    // The program's entry: prepares the toolkit, runs the main routine (which
+    // hands the start-up routine over and runs the event loop), then
+    // finalises. Returns the exit code.
+    static int Entry(int &argc, char **argv, Routine main);
     // Runs the start-up routine once, before the event loop.
     static void RunFrameworkInitialization(Routine startup);
     // Starts (see Start) with the files named on the command line, then runs

@@ -1,0 +1,160 @@
+#include "App.h"
+
+#include "AppleMenuItem.h"
+#include "GetFolderItem.h"
+#include "MakerAddresses.h"
+#include "MenuBar.h"
+#include "Picture.h"
+#include "PrefsMenuItem.h"
+#include "PushButton.h"
+#include "ShowURL.h"
+#include "SpecialFolder.h"
+#include "WindowMain.h"
+
+namespace {
+const QString prefsName = QStringLiteral("brisko210.plist");
+}
+
+App *App::Get()
+{
+    return dynamic_cast<App *>(AppBase::Get());
+}
+
+QString App::VersionText(int major, int minor, int bug, int build)
+{
+    return QString::number(major) + QLatin1Char('.') + QString::number(minor) + QLatin1Char('.') +
+           QString::number(bug) + QStringLiteral(" build ") +
+           QStringLiteral("%1").arg(build, 6, 10, QLatin1Char('0'));
+}
+
+template <class T> T *App::menuItem(const QString &name) const
+{
+    return AppMenuBar() ? dynamic_cast<T *>(AppMenuBar()->FindItem(name)) : nullptr;
+}
+
+AppleMenuItem *App::FileAboutBrisko() const
+{
+    return menuItem<AppleMenuItem>(QStringLiteral("FileAboutBrisko"));
+}
+
+AppleMenuItem *App::FileDonate() const
+{
+    return menuItem<AppleMenuItem>(QStringLiteral("FileDonate"));
+}
+
+AppleMenuItem *App::FileCheckforUpdates() const
+{
+    return menuItem<AppleMenuItem>(QStringLiteral("FileCheckforUpdates"));
+}
+
+PrefsMenuItem *App::FilePreferences() const
+{
+    return menuItem<PrefsMenuItem>(QStringLiteral("FilePreferences"));
+}
+
+MenuItem *App::FileOpenFile() const
+{
+    return menuItem<MenuItem>(QStringLiteral("FileOpenFile"));
+}
+
+MenuItem *App::FilePrint() const
+{
+    return menuItem<MenuItem>(QStringLiteral("FilePrint"));
+}
+
+MenuItem *App::FilePageSetup() const
+{
+    return menuItem<MenuItem>(QStringLiteral("FilePageSetup"));
+}
+
+MenuItem *App::HelpMorvetontheWeb() const
+{
+    return menuItem<MenuItem>(QStringLiteral("HelpMorvetontheWeb"));
+}
+
+MenuItem *App::HelpSendusanEmail() const
+{
+    return menuItem<MenuItem>(QStringLiteral("HelpSendusanEmail"));
+}
+
+void App::Event_EnableMenuItems()
+{
+    for (MenuItem *item :
+         {static_cast<MenuItem *>(FileAboutBrisko()), static_cast<MenuItem *>(FileDonate()),
+          static_cast<MenuItem *>(FilePreferences()), static_cast<MenuItem *>(FileCheckforUpdates()),
+          FileOpenFile(), FilePrint(), FilePageSetup(), HelpMorvetontheWeb(), HelpSendusanEmail()}) {
+        if (item)
+            item->SetEnabled(true);
+    }
+}
+
+void App::Event_OpenDocument(const FolderItem &item)
+{
+    if (IsPictureFileMBS(item))
+        WindowMain::Instance()->AddFile(item);
+}
+
+void App::Event_Open()
+{
+    FolderItem main = SpecialFolder::Preferences().Child(prefsName);
+    FolderItem fallback = GetFolderItem(prefsName, 0);
+    prefs = std::make_unique<plist>(main, fallback);
+    prefs->Save();
+    currentversion = VersionText(MajorVersion(), MinorVersion(), BugVersion(), NonReleaseVersion());
+}
+
+void App::Event_Close()
+{
+    if (prefs)
+        prefs->Save();
+}
+
+bool App::FileAboutBrisko_Action()
+{
+    return false;
+}
+
+bool App::FileOpenFile_Action()
+{
+    return false;
+}
+
+bool App::HelpMorvetontheWeb_Action()
+{
+    ShowURL(MakerAddresses::Site());
+    return false;
+}
+
+bool App::HelpSendusanEmail_Action()
+{
+    ShowURL(QStringLiteral("mailto:") + MakerAddresses::Email());
+    return false;
+}
+
+bool App::FilePrint_Action()
+{
+    if (auto *print = WindowMain::Instance()->Find<PushButton>(QStringLiteral("PushButtonPrint")))
+        print->Push();
+    return false;
+}
+
+bool App::FileDonate_Action()
+{
+    ShowURL(MakerAddresses::DonationPage());
+    return false;
+}
+
+bool App::FilePreferences_Action()
+{
+    return false;
+}
+
+bool App::FilePageSetup_Action()
+{
+    return false;
+}
+
+bool App::FileCheckforUpdates_Action()
+{
+    return false;
+}

@@ -1,0 +1,8 @@
+#include "AppBase.h"
+
+#include "Runtime.h"
+
+AppBase *AppBase::Get()
+{
+    return dynamic_cast<AppBase *>(Runtime::AppObject());
+}

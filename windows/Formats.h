@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// The case formats of the format menu. A format is found by its row text,
+// letter case ignored, the first match winning.
+class Formats
+{
+public:
+    enum Format { None = -1, BluRay, DVD, DVDSlim, CDFront, CDBack, Custom };
+
+    // The menu's rows, separators ("-") included, separated by carriage returns.
+    static QString MenuRows();
+    static Format Find(const QString &rowText);
+    static QString Name(Format format);
+    // The size caption of a fixed format; the custom one is CustomCaption.
+    static QString Caption(Format format);
+    static QString CustomCaption(const QString &width, const QString &height);
+    // Preview width over height of a fixed format.
+    static double Proportion(Format format);
+    // Whether the preview fills the well's width (otherwise its height).
+    static bool FittedToWidth(Format format, double proportion);
+};

@@ -1,0 +1,278 @@
+#include "WindowMain.h"
+
+#include "AppBase.h"
+#include "BevelButton.h"
+#include "CoverSites.h"
+#include "DragItem.h"
+#include "Formats.h"
+#include "ImageWell.h"
+#include "Keyboard.h"
+#include "NumberText.h"
+#include "PopupMenu.h"
+#include "PushButton.h"
+#include "Random.h"
+#include "ShowURL.h"
+#include "StaticText.h"
+#include "TextField.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr quint32 labelGrey = 0x4C4C4C;
+
+const char *const exampleTitles[] = {
+    "2001: A Space Odyssey",
+    "Dr. No",
+    "Toy Story",
+    "Short Cuts",
+    "Miami Vice",
+    "Manhattan",
+    "Shrek 2",
+    "Casino Royale",
+    "The Empire Strikes Back",
+    "Apocalypse Now",
+};
+
+plistDict *prefs()
+{
+    return AppBase::Get()->prefs->root.get();
+}
+
+} // namespace
+
+void WindowMain::Layout()
+{
+    if (AppBase *app = AppBase::Get())
+        SetMenuBar(app->AppMenuBar());
+    SetSize(400, 400);
+    SetResizable(false);
+    SetPlacement(Placement::Centered);
+    SetFrameButtons(true, true, false);
+    SetTitle(QStringLiteral("Brisko"));
+    SetVisible(true);
+}
+
+void WindowMain::CreateControls()
+{
+    CreateControls0();
+}
+
+void WindowMain::CreateControls0()
+{
+    EditField1 = AddControl<TextField>(QStringLiteral("EditField1"), 100, 20, 200, 22);
+    EditField1->SetTabIndex(1);
+    EditField1->Open = [this] { EditField1_Open(); };
+    EditField1->TextChange = [this] { EditField1_TextChange(); };
+
+    StaticTextTitle = AddControl<StaticText>(QStringLiteral("StaticTextTitle"), 25, 22, 50, 20);
+    StaticTextTitle->SetText(QStringLiteral("title"));
+    StaticTextTitle->SetTextColor(labelGrey);
+    StaticTextTitle->SetTextSize(11);
+    StaticTextTitle->SetTextAlign(TextAlign::Left);
+    StaticTextTitle->SetTabIndex(2);
+
+    PushButtonFind = AddControl<PushButton>(QStringLiteral("PushButtonFind"), 325, 21, 50, 20);
+    PushButtonFind->SetCaption(QStringLiteral("Find"));
+    PushButtonFind->SetDefault(true);
+    PushButtonFind->SetEnabled(true);
+    PushButtonFind->SetTabIndex(3);
+    PushButtonFind->Action = [this] { PushButtonFind_Action(); };
+
+    PushButtonPrint = AddControl<PushButton>(QStringLiteral("PushButtonPrint"), 150, 360, 100, 20);
+    PushButtonPrint->SetCaption(QStringLiteral("Print…"));
+    PushButtonPrint->SetEnabled(false);
+    PushButtonPrint->SetTabIndex(4);
+    PushButtonPrint->Action = [this] { PushButtonPrint_Action(); };
+
+    ImageWellMain = AddControl<ImageWell>(QStringLiteral("ImageWellMain"), 20, 55, 360, 250);
+    ImageWellMain->SetEnabled(true);
+    ImageWellMain->SetTabIndex(5);
+    ImageWellMain->Open = [this] { ImageWellMain_Open(); };
+    ImageWellMain->DropObject = [this](DragItem &item, int action) {
+        ImageWellMain_DropObject(item, action);
+    };
+
+    StaticTextDrop =
+        AddControl<StaticText>(QStringLiteral("StaticTextDrop"), 81, 145, 238, 71, ImageWellMain);
+    StaticTextDrop->SetMultiline(true);
+    StaticTextDrop->SetText(QStringLiteral("1. find and download your cover on the web\r\r"
+                                           "2. drop it here or open using the file menu\r\r"
+                                           "3. print, done"));
+    StaticTextDrop->SetTextColor(labelGrey);
+    StaticTextDrop->SetTextSize(11);
+    StaticTextDrop->SetTextAlign(TextAlign::Left);
+    StaticTextDrop->SetTabIndex(0);
+
+    PopupMenuFormat = AddControl<PopupMenu>(QStringLiteral("PopupMenuFormat"), 150, 318, 100, 20);
+    PopupMenuFormat->SetInitialValue(Formats::MenuRows());
+    PopupMenuFormat->SetListIndex(0);
+    PopupMenuFormat->SetTabIndex(6);
+    PopupMenuFormat->Open = [this] { PopupMenuFormat_Open(); };
+    PopupMenuFormat->Change = [this] { PopupMenuFormat_Change(); };
+
+    StaticTextTitle1 = AddControl<StaticText>(QStringLiteral("StaticTextTitle1"), 25, 320, 100, 20);
+    StaticTextTitle1->SetText(QStringLiteral("select format:"));
+    StaticTextTitle1->SetTextColor(labelGrey);
+    StaticTextTitle1->SetTextSize(11);
+    StaticTextTitle1->SetTextAlign(TextAlign::Left);
+    StaticTextTitle1->SetTabIndex(7);
+
+    BevelButtonSize = AddControl<BevelButton>(QStringLiteral("BevelButtonSize"), 275, 318, 100, 21);
+    BevelButtonSize->SetCaption(QStringLiteral("22,0 x 10,8"));
+    BevelButtonSize->SetEnabled(false);
+    BevelButtonSize->SetTextSize(11);
+    BevelButtonSize->SetTabIndex(10);
+    BevelButtonSize->Action = [this] { BevelButtonSize_Action(); };
+    BevelButtonSize->Open = [this] { BevelButtonSize_Open(); };
+}
+
+void WindowMain::EditField1_Open()
+{
+    Random generator;
+    int number = generator.InRange(1, 10);
+    EditField1->SetText(QString::fromUtf8(exampleTitles[number - 1]));
+    EditField1->SetSelStart(0);
+    EditField1->SetSelLength(int(EditField1->Text().length()));
+}
+
+void WindowMain::EditField1_TextChange()
+{
+    PushButtonFind->SetEnabled(EditField1->Text().length() > 0);
+}
+
+void WindowMain::PushButtonFind_Action()
+{
+    int site = prefs()->GetInteger(QStringLiteral("PrefsSite"), 0);
+    ShowURL(CoverSites::SearchAddress(site, EditField1->Text()));
+}
+
+void WindowMain::PushButtonPrint_Action()
+{
+}
+
+void WindowMain::ImageWellMain_Open()
+{
+    ImageWellMain->AcceptFileDrop(QStringLiteral("Any File"));
+    ImageWellMain->AcceptPictureDrop();
+}
+
+void WindowMain::ImageWellMain_DropObject(DragItem &item, int)
+{
+    if (item.PictureAvailable()) {
+        // Data that claims to be a picture but does not decode changes nothing.
+        Picture picture = item.Picture();
+        if (picture.IsNull())
+            return;
+        theCover = picture;
+        PushButtonPrint->SetEnabled(true);
+        ShowImage();
+    } else if (item.FolderItemAvailable()) {
+        AddFile(item.FolderItem());
+    }
+}
+
+void WindowMain::AddFile(const FolderItem &item)
+{
+    StaticTextDrop->SetVisible(false);
+    // A file is a picture when it decodes; decoding it once answers both
+    // whether it is one and what it shows.
+    Picture picture = item.OpenAsPicture();
+    if (picture.IsNull()) {
+        PushButtonPrint->SetEnabled(false);
+        return;
+    }
+    theFile = item;
+    theCover = picture;
+    ShowImage();
+    PushButtonPrint->SetEnabled(true);
+}
+
+void WindowMain::PopupMenuFormat_Open()
+{
+    int row = prefs()->GetInteger(QStringLiteral("PopFormat"), 2);
+    if (Formats::Find(PopupMenuFormat->List(row)) == Formats::None)
+        row = 2;
+    int before = PopupMenuFormat->ListIndex();
+    PopupMenuFormat->SetListIndex(row);
+    // Selecting the row already selected raises no change by itself.
+    if (before == row)
+        PopupMenuFormat_Change();
+}
+
+void WindowMain::PopupMenuFormat_Change()
+{
+    int row = PopupMenuFormat->ListIndex();
+    prefs()->SetInteger(QStringLiteral("PopFormat"), row);
+    BevelButtonSize->SetEnabled(row == PopupMenuFormat->ListCount() - 1);
+    Formats::Format format = Formats::Find(PopupMenuFormat->Text());
+    if (format == Formats::Custom)
+        BevelButtonSize->SetCaption(customCaption());
+    else if (format != Formats::None)
+        BevelButtonSize->SetCaption(Formats::Caption(format));
+    if (!theCover.IsNull())
+        ShowImage();
+}
+
+void WindowMain::BevelButtonSize_Open()
+{
+    if (PopupMenuFormat->ListIndex() == PopupMenuFormat->ListCount() - 1)
+        BevelButtonSize->SetCaption(customCaption());
+}
+
+void WindowMain::BevelButtonSize_Action()
+{
+}
+
+void WindowMain::ShowImage()
+{
+    StaticTextDrop->SetVisible(false);
+    Formats::Format format = Formats::Find(PopupMenuFormat->Text());
+    if (format == Formats::None)
+        return;
+    double r = Formats::Proportion(format);
+    if (format == Formats::Custom) {
+        double width = Val(prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
+        double height = Val(prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
+        r = width > 0 && height > 0 ? width / height : 0;
+    }
+    int wd = ImageWellMain->Width();
+    int ht = ImageWellMain->Height();
+    double width = 0, height = 0;
+    if (Formats::FittedToWidth(format, r)) {
+        width = wd - 20;
+        height = r > 0 ? (wd - 20) / r : 0;
+    } else {
+        height = ht - 20;
+        width = format == Formats::CDFront ? ht - 20 : (ht - 20) * r;
+    }
+    // No usable size: the well shows nothing until the next usable one.
+    if (!std::isfinite(width) || !std::isfinite(height) || width < 1 || height < 1) {
+        ImageWellMain->SetImage(Picture());
+        return;
+    }
+    ImageWellMain->SetImage(theCover.ScaleMBS(int(width), int(height), false, 0));
+}
+
+void WindowMain::Event_Close()
+{
+    Quit(0);
+}
+
+bool WindowMain::Event_KeyDown(const QString &key)
+{
+    if (Keyboard::CommandKey() && key.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0)
+        Close();
+    return false;
+}
+
+void WindowMain::Event_Open()
+{
+}
+
+QString WindowMain::customCaption() const
+{
+    QString width = prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200"));
+    QString height = prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100"));
+    return Formats::CustomCaption(width, height);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "FolderItem.h"
+#include "ImplicitInstance.h"
+#include "Picture.h"
+#include "Window.h"
+
+class BevelButton;
+class DragItem;
+class ImageWell;
+class PopupMenu;
+class PushButton;
+class StaticText;
+class TextField;
+
+// The main window: a title to search cover art for, the picture to print
+// with its preview, and the case format. Closing it quits the program.
+class WindowMain : public Window, public ImplicitInstance<WindowMain>
+{
+public:
+    // The picture taken last; never emptied once it holds one.
+    Picture theCover;
+    // The file from which AddFile last opened a picture.
+    FolderItem theFile;
+
+    // Takes the file as the new picture, or rejects it when it is not one.
+    void AddFile(const FolderItem &item);
+    // Shows theCover in the image well, stretched to the format's proportions.
+    void ShowImage();
+
+    TextField *EditField1 = nullptr;
+    StaticText *StaticTextTitle = nullptr;
+    PushButton *PushButtonFind = nullptr;
+    PushButton *PushButtonPrint = nullptr;
+    ImageWell *ImageWellMain = nullptr;
+    StaticText *StaticTextDrop = nullptr;
+    PopupMenu *PopupMenuFormat = nullptr;
+    StaticText *StaticTextTitle1 = nullptr;
+    BevelButton *BevelButtonSize = nullptr;
+
+protected:
+    void Layout() override;
+    void CreateControls() override;
+    void CreateControls0();
+
+    void EditField1_Open();
+    void EditField1_TextChange();
+    void PushButtonFind_Action();
+    void PushButtonPrint_Action();
+    void ImageWellMain_Open();
+    void ImageWellMain_DropObject(DragItem &item, int action);
+    void PopupMenuFormat_Open();
+    void PopupMenuFormat_Change();
+    void BevelButtonSize_Action();
+    void BevelButtonSize_Open();
+
+    void Event_Close() override;
+    bool Event_KeyDown(const QString &key) override;
+    void Event_Open() override;
+
+private:
+    QString customCaption() const;
+};
