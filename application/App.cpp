@@ -4,6 +4,7 @@
 #include "GetFolderItem.h"
 #include "MakerAddresses.h"
 #include "MenuBar.h"
+#include "NumberText.h"
 #include "Picture.h"
 #include "PrefsMenuItem.h"
 #include "PushButton.h"
@@ -22,9 +23,8 @@ App *App::Get()
 
 QString App::VersionText(int major, int minor, int bug, int build)
 {
-    return QString::number(major) + QLatin1Char('.') + QString::number(minor) + QLatin1Char('.') +
-           QString::number(bug) + QStringLiteral(" build ") +
-           QStringLiteral("%1").arg(build, 6, 10, QLatin1Char('0'));
+    return Str(major) + QLatin1Char('.') + Str(minor) + QLatin1Char('.') + Str(bug) +
+           QStringLiteral(" build ") + Format(build, QStringLiteral("000000"));
 }
 
 template <class T> T *App::menuItem(const QString &name) const

@@ -1,5 +1,6 @@
 #include "Picture.h"
 #include "FolderItem.h"
+#include "TestPictures.h"
 
 #include <gtest/gtest.h>
 #include <QBuffer>
@@ -26,40 +27,9 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-QByteArray encoded(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
-
-QImage noise(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, qRgb(x * 37 % 256, y * 91 % 256, (x ^ y) % 256));
-    return image;
-}
-
-// A bitmap header claiming 30000 x 30000 pixels, with no pixel data behind it.
-QByteArray hugeBitmapHeader()
-{
-    QByteArray bytes(54, '\0');
-    auto put32 = [&](int at, quint32 value) { qToLittleEndian(value, bytes.data() + at); };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, 54);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, 30000);
-    put32(22, 30000);
-    qToLittleEndian<quint16>(1, bytes.data() + 26);
-    qToLittleEndian<quint16>(24, bytes.data() + 28);
-    return bytes;
-}
+using TestPictures::Encoded;
+using TestPictures::HugeBitmapHeader;
+using TestPictures::Noise;
 
 } // namespace
 
@@ -106,7 +76,7 @@ TEST(Picture, Rotate270TurnsAnticlockwiseAndLeavesTheOriginal)
 TEST(Picture, OnlyFilesThatDecodeArePictures)
 {
     QTemporaryDir dir;
-    const QByteArray png = encoded(noise(64, 64), "PNG");
+    const QByteArray png = Encoded(Noise(64, 64), "PNG");
     const struct
     {
         const char *name;
@@ -116,10 +86,10 @@ TEST(Picture, OnlyFilesThatDecodeArePictures)
         {"empty.png", "", {}},
         {"truncated.png", png.left(png.size() / 2), {}},
         {"text.png", "this is not a picture\n", {}},
-        {"huge.bmp", hugeBitmapHeader(), {}},
+        {"huge.bmp", HugeBitmapHeader(), {}},
         {"real.png", png, {64, 64}},
-        {"real.jpg", encoded(noise(20, 10), "JPEG"), {20, 10}},
-        {"jpeg-named.txt", encoded(noise(7, 5), "JPEG"), {7, 5}},
+        {"real.jpg", Encoded(Noise(20, 10), "JPEG"), {20, 10}},
+        {"jpeg-named.txt", Encoded(Noise(7, 5), "JPEG"), {7, 5}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,10 +114,10 @@ TEST(Picture, OpeningAfterTheTestReadsTheFileAsItIsNow)
 {
     QTemporaryDir dir;
     const FolderItem file(dir.filePath("cover.png"));
-    writeBytes(file.AbsolutePath(), encoded(noise(8, 8), "PNG"));
+    writeBytes(file.AbsolutePath(), Encoded(Noise(8, 8), "PNG"));
     ASSERT_TRUE(IsPictureFileMBS(file));
 
-    writeBytes(file.AbsolutePath(), encoded(noise(30, 20), "PNG"));
+    writeBytes(file.AbsolutePath(), Encoded(Noise(30, 20), "PNG"));
     EXPECT_EQ(file.OpenAsPicture().Width(), 30);
 
     writeBytes(file.AbsolutePath(), "gone");

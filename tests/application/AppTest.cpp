@@ -1,0 +1,255 @@
+#include "App.h"
+#include "AppleMenuItem.h"
+#include "GuiDriver.h"
+#include "ImageWell.h"
+#include "MenuBar1.h"
+#include "PopupMenu.h"
+#include "PrefsMenuItem.h"
+#include "PushButton.h"
+#include "QuitMenuItem.h"
+#include "Runtime.h"
+#include "ShowURL.h"
+#include "Startup.h"
+#include "StaticText.h"
+#include "TestPictures.h"
+#include "WindowMain.h"
+
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString prefsName = "brisko210.plist";
+
+// The whole program, started in-process on a fresh preferences folder.
+class AppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        SetShowURLHandler([this](const QString &address) { opened << address; });
+    }
+    void TearDown() override
+    {
+        SetShowURLHandler({});
+        Runtime::Finalize();
+        QFile::remove(besideApp());
+    }
+
+    void start(const QStringList &documents = {})
+    {
+        Runtime::RunFrameworkInitialization(Startup);
+        Runtime::Start(documents);
+    }
+    QString mainPrefs() const { return QDir(config.path()).filePath(prefsName); }
+    static QString besideApp() { return QDir(QCoreApplication::applicationDirPath()).filePath(prefsName); }
+    static QString read(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+    static void writePrefs(const QString &path, const QString &entries)
+    {
+        TestPictures::WriteFile(path, ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                       "<plist version=\"1.0\">\n<dict>\n" +
+                                       entries + "</dict>\n</plist>\n")
+                                          .toUtf8());
+    }
+    QString picture(const QString &name)
+    {
+        QString path = QDir(config.path()).filePath(name);
+        TestPictures::WriteFile(path, TestPictures::Encoded(TestPictures::Noise(30, 20), "PNG"));
+        return path;
+    }
+
+    QTemporaryDir config;
+    QStringList opened;
+};
+
+TEST_F(AppTest, FirstStartWritesThePreferencesAtOnceAndTheReadKeysAtQuit)
+{
+    start();
+    ASSERT_TRUE(QFile::exists(mainPrefs()));
+    EXPECT_FALSE(read(mainPrefs()).contains("<key>"));
+    EXPECT_EQ(App::Get()->currentversion,
+              App::VersionText(Application::MajorVersion(), Application::MinorVersion(),
+                               Application::BugVersion(), Application::NonReleaseVersion()));
+
+    QWidget *main = WindowMain::Existing()->Widget();
+    GuiDriver::Activate(main);
+    QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(Runtime::Quitting());
+    QString written = read(mainPrefs());
+    EXPECT_TRUE(written.contains("<key>PopFormat</key>"));
+    EXPECT_TRUE(written.contains("<integer>2</integer>"));
+
+    // Written once: a second quit request writes nothing.
+    QFile::remove(mainPrefs());
+    Quit();
+    EXPECT_FALSE(QFile::exists(mainPrefs()));
+}
+
+TEST_F(AppTest, ClosingTheMainWindowQuitsAndWritesThePreferences)
+{
+    start();
+    QFile::remove(mainPrefs());
+    WindowMain::Existing()->Widget()->close();
+    EXPECT_TRUE(Runtime::Quitting());
+    EXPECT_TRUE(read(mainPrefs()).contains("<key>PopFormat</key>"));
+}
+
+TEST_F(AppTest, FallbackCopyBesideTheProgramIsReadAndStoredInThePreferencesFolder)
+{
+    writePrefs(besideApp(), "\t<key>PopFormat</key>\n\t<integer>0</integer>\n");
+    QString before = read(besideApp());
+    start();
+    EXPECT_EQ(WindowMain::Existing()->PopupMenuFormat->Text(), "Blu-Ray");
+    EXPECT_TRUE(read(mainPrefs()).contains("<integer>0</integer>"));
+    EXPECT_EQ(read(besideApp()), before);
+}
+
+TEST_F(AppTest, WithBothFilesOnlyThePreferencesFolderCounts)
+{
+    writePrefs(besideApp(), "\t<key>PopFormat</key>\n\t<integer>0</integer>\n");
+    writePrefs(mainPrefs(), "\t<key>PopFormat</key>\n\t<integer>6</integer>\n");
+    start();
+    EXPECT_EQ(WindowMain::Existing()->PopupMenuFormat->Text(), "CD back");
+}
+
+TEST_F(AppTest, VersionText)
+{
+    EXPECT_EQ(App::VersionText(2, 1, 0, 7), "2.1.0 build 000007");
+    EXPECT_EQ(App::VersionText(2, 1, 0, 123456), "2.1.0 build 123456");
+    EXPECT_EQ(App::VersionText(2, 1, 0, 1234567), "2.1.0 build 1234567");
+}
+
+TEST_F(AppTest, FilesOpenedOnTheProgramArriveAfterTheWindowOpened)
+{
+    QString text = QDir(config.path()).filePath("notes.txt");
+    TestPictures::WriteFile(text, "just text");
+    start({text, config.path()});
+    WindowMain *w = WindowMain::Existing();
+    // Not pictures: nothing changes at all.
+    EXPECT_TRUE(w->StaticTextDrop->Visible());
+    EXPECT_TRUE(w->theCover.IsNull());
+
+    QString path = picture("cover.png");
+    Runtime::OpenDocument(FolderItem(path));
+    EXPECT_FALSE(w->StaticTextDrop->Visible());
+    EXPECT_TRUE(w->PushButtonPrint->Enabled());
+    EXPECT_EQ(w->theFile, FolderItem(path));
+    EXPECT_FALSE(w->ImageWellMain->Image().IsNull());
+}
+
+TEST_F(AppTest, PictureOnTheCommandLineIsShownAtStart)
+{
+    QString path = picture("cover.png");
+    start({path});
+    EXPECT_EQ(WindowMain::Existing()->theFile, FolderItem(path));
+}
+
+TEST_F(AppTest, MenuBarHoldsTheTwentyTwoItems)
+{
+    start();
+    MenuBar1 *bar = MenuBar1::Instance();
+    EXPECT_EQ(App::Get()->AppMenuBar(), bar);
+    EXPECT_EQ(WindowMain::Existing()->WindowMenuBar(), bar);
+    enum Kind { Plain, Quit, Prefs, Apple };
+    const struct
+    {
+        const char *menu;
+        const char *name;
+        const char *text;
+        const char *shortcut;
+        Kind kind;
+    } items[] = {
+        {"", "FileMenu", "&File", "", Plain},
+        {"FileMenu", "FileQuit", "&Quit", "Cmd+Q", Quit},
+        {"FileMenu", "FileOpenFile", "Open File…", "Cmd+O", Plain},
+        {"FileMenu", "UntitledSeparator", "-", "", Plain},
+        {"FileMenu", "FilePageSetup", "Page Setup", "Cmd+Shift+P", Plain},
+        {"FileMenu", "FilePrint", "Print…", "Cmd+P", Plain},
+        {"FileMenu", "FilePreferences", "Preferences…", "Cmd+,", Prefs},
+        {"FileMenu", "FileAboutBrisko", "About Brisko…", "", Apple},
+        {"FileMenu", "FileDonate", "Donate…", "", Apple},
+        {"FileMenu", "FileCheckforUpdates", "Check for Updates…", "", Apple},
+        {"", "EditMenu", "&Edit", "", Plain},
+        {"EditMenu", "EditUndo", "&Undo", "Cmd+Z", Plain},
+        {"EditMenu", "UntitledMenu1", "-", "", Plain},
+        {"EditMenu", "EditCut", "Cu&t", "Cmd+X", Plain},
+        {"EditMenu", "EditCopy", "&Copy", "Cmd+C", Plain},
+        {"EditMenu", "EditPaste", "&Paste", "Cmd+V", Plain},
+        {"EditMenu", "EditClear", "&Delete", "", Plain},
+        {"EditMenu", "UntitledMenu0", "-", "", Plain},
+        {"EditMenu", "EditSelectAll", "Select &All", "Cmd+A", Plain},
+        {"", "HelpMenu", "Help", "", Plain},
+        {"HelpMenu", "HelpMorvetontheWeb", "Morvet on the Web", "", Plain},
+        {"HelpMenu", "HelpSendusanEmail", "Send us an Email", "", Plain},
+    };
+    QHash<QString, int> position;
+    for (const auto &it : items) {
+        MenuItem *parent = *it.menu ? bar->Child(it.menu) : bar;
+        ASSERT_NE(parent, nullptr);
+        int at = position[it.menu]++;
+        MenuItem *item = parent->Item(at);
+        ASSERT_NE(item, nullptr) << it.name;
+        EXPECT_EQ(item->Name(), it.name);
+        EXPECT_EQ(item->Text(), it.text);
+        EXPECT_EQ(item->KeyboardShortcut(), it.shortcut) << it.name;
+        EXPECT_TRUE(item->AutoEnable());
+        EXPECT_EQ(dynamic_cast<QuitMenuItem *>(item) != nullptr, it.kind == Quit) << it.name;
+        EXPECT_EQ(dynamic_cast<PrefsMenuItem *>(item) != nullptr, it.kind == Prefs) << it.name;
+        EXPECT_EQ(dynamic_cast<AppleMenuItem *>(item) != nullptr, it.kind == Apple) << it.name;
+    }
+    EXPECT_EQ(bar->Count(), 3);
+    EXPECT_EQ(bar->Child("FileMenu")->Count(), 9);
+    EXPECT_EQ(bar->Child("EditMenu")->Count(), 8);
+    EXPECT_EQ(bar->Child("HelpMenu")->Count(), 2);
+    EXPECT_EQ(bar->FindItem("FilePageSetup")->Action()->shortcut(), QKeySequence("Ctrl+Shift+P"));
+
+    // The nine commands stay enabled, with or without a picture.
+    Runtime::EnableMenuItems();
+    for (const char *name :
+         {"FileAboutBrisko", "FileDonate", "FilePreferences", "FileCheckforUpdates", "FileOpenFile",
+          "FilePrint", "FilePageSetup", "HelpMorvetontheWeb", "HelpSendusanEmail"}) {
+        EXPECT_TRUE(bar->FindItem(name)->Enabled()) << name;
+        EXPECT_TRUE(Runtime::HasMenuHandler(name)) << name;
+    }
+}
+
+TEST_F(AppTest, MakerLinksOpenInTheBrowserAndMailProgram)
+{
+    start();
+    MenuBar1 *bar = MenuBar1::Instance();
+    bar->FindItem("HelpMorvetontheWeb")->Choose();
+    bar->FindItem("HelpSendusanEmail")->Choose();
+    bar->FindItem("FileDonate")->Choose();
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_TRUE(opened[0].startsWith("http://"));
+    EXPECT_TRUE(opened[1].startsWith("mailto:"));
+    EXPECT_TRUE(opened[2].startsWith("http://"));
+}
+
+TEST_F(AppTest, PrintCommandPushesThePrintButton)
+{
+    start();
+    WindowMain *w = WindowMain::Existing();
+    int pushes = 0;
+    w->PushButtonPrint->Action = [&] { ++pushes; };
+    MenuBar1::Instance()->FindItem("FilePrint")->Choose();
+    EXPECT_EQ(pushes, 0);
+    w->AddFile(FolderItem(picture("cover.png")));
+    GuiDriver::Activate(w->Widget());
+    QTest::keyClick(w->Widget(), Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(pushes, 1);
+}
+
+} // namespace
