@@ -36,10 +36,14 @@ void Control::SetVisible(bool visible)
 void Control::SetTextSize(int points)
 {
     QFont font = widget_->font();
-    if (points > 0)
-        font.setPointSize(points);
-    else
-        font.setPointSizeF(QApplication::font(widget_).pointSizeF());
+    // Layouts are measured at 72 dots per inch, a point a pixel, for a
+    // system font narrower than most: text must keep fitting its control.
+    if (points > 0) {
+        font.setPixelSize(points);
+        font.setStretch(QFont::SemiCondensed);
+    } else {
+        font = QApplication::font(widget_);
+    }
     widget_->setFont(font);
 }
 

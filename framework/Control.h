@@ -30,7 +30,7 @@ public:
     bool Visible() const;
     void SetVisible(bool visible);
 
-    // Text size in points; 0 is the system's default size.
+    // Text size in points of a 72-dpi layout; 0 is the system's default size.
     void SetTextSize(int points);
     void SetBold(bool bold);
     void SetUnderline(bool underline);

@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, LayoutMatchesItsTable)
     EXPECT_EQ(w->StaticTextDrop->Text(), "1. find and download your cover on the web\r\r"
                                          "2. drop it here or open using the file menu\r\r3. print, done");
     EXPECT_EQ(w->StaticTextTitle->Widget()->palette().color(QPalette::WindowText), QColor(76, 76, 76));
-    EXPECT_EQ(w->StaticTextTitle->Widget()->font().pointSize(), 11);
+    EXPECT_EQ(w->StaticTextTitle->Widget()->font().pixelSize(), 11);
     EXPECT_EQ(w->PushButtonFind->Caption(), "Find");
     EXPECT_TRUE(w->PushButtonFind->Default());
     EXPECT_EQ(w->PushButtonPrint->Caption(), "Print…");
