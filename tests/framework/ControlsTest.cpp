@@ -1,5 +1,7 @@
+#include "Canvas.h"
 #include "CheckBox.h"
 #include "FileType.h"
+#include "Graphics.h"
 #include "GroupBox.h"
 #include "GuiDriver.h"
 #include "ImageWell.h"
@@ -31,6 +33,7 @@ public:
     TextField *Digits = nullptr;
     CheckBox *Box = nullptr;
     Listbox *List = nullptr;
+    Canvas *Drawing = nullptr;
     QStringList log;
 
 protected:
@@ -59,6 +62,8 @@ protected:
         Box = AddControl<CheckBox>("Box", 200, 350, 80, 20);
         Box->Action = [this] { log << QString("box %1").arg(Box->Value()); };
         List = AddControl<Listbox>("List", 290, 20, 100, 100);
+        Drawing = AddControl<Canvas>("Drawing", 290, 130, 20, 10);
+        Drawing->Paint = [](Graphics &g) { g.DrawLine(0, 5, 19, 5); };
     }
 };
 
@@ -206,6 +211,15 @@ TEST_F(ControlsTest, ListboxCellsAndSelection)
     list->SetListIndex(1);
     EXPECT_EQ(list->ListIndex(), 1);
     EXPECT_EQ(list->Text(), "c");
+}
+
+TEST_F(ControlsTest, CanvasDrawsThroughItsPaintHandler)
+{
+    Panel *w = Panel::Instance();
+    w->Drawing->Refresh();
+    QImage shown = w->Drawing->Widget()->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(10, 5), QColor(Qt::black));
+    EXPECT_NE(shown.pixelColor(10, 2), QColor(Qt::black));
 }
 
 } // namespace
