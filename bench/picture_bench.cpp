@@ -31,13 +31,14 @@ BENCHMARK(scalePreview)
     ->Arg(QImage::Format_Indexed8)
     ->Unit(benchmark::kMillisecond);
 
-void rotate(benchmark::State &state)
+// Turning is free until someone asks for the turned pixels.
+void rotateAndTakePixels(benchmark::State &state)
 {
     const Picture picture = large(QImage::Format_RGB32);
     for (auto _ : state)
-        benchmark::DoNotOptimize(picture.Rotate270MBS());
+        benchmark::DoNotOptimize(picture.Rotate270MBS().Image());
 }
-BENCHMARK(rotate)->Unit(benchmark::kMillisecond);
+BENCHMARK(rotateAndTakePixels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QtMath>
 
 namespace {
 Graphics::Observer *observer = nullptr;
@@ -27,6 +28,17 @@ Graphics::~Graphics()
         ownPainter_->end();
 }
 
+std::unique_ptr<Graphics> Graphics::OpenPage(std::shared_ptr<QPrinter> printer)
+{
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(printer.get()))
+        return nullptr;
+    // Whatever the printer's resolution, one unit is one point; nothing is fitted to the page.
+    const qreal dotsPerPoint = printer->resolution() / 72.0;
+    painter->scale(dotsPerPoint, dotsPerPoint);
+    return std::make_unique<Graphics>(std::move(printer), std::move(painter));
+}
+
 void Graphics::UseDefaults()
 {
     QPen pen(Qt::black);
@@ -42,10 +54,43 @@ void Graphics::DrawPicture(const Picture &picture, int x, int y, int width, int 
 {
     if (observer)
         observer->DrawPicture(picture, x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight);
-    if (picture.IsNull())
+    if (picture.IsNull() || width == 0 || height == 0 || sourceWidth <= 0 || sourceHeight <= 0)
         return;
-    painter_->drawImage(QRectF(x, y, width, height), picture.Image(),
-                        QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
+
+    // The stored pixels are drawn through the picture's turn: a turned picture is never copied.
+    const QImage &pixels = picture.Unturned();
+    const QTransform turn = QImage::trueMatrix(QTransform().rotate((270 * picture.QuarterTurns()) % 360),
+                                               pixels.width(), pixels.height());
+    const QRectF source = turn.inverted().mapRect(QRectF(sourceX, sourceY, sourceWidth, sourceHeight));
+    QTransform toPage = QTransform::fromTranslate(x, y);
+    toPage.scale(qreal(width) / sourceWidth, qreal(height) / sourceHeight);
+    toPage.translate(-sourceX, -sourceY);
+
+    painter_->save();
+    painter_->setTransform(turn * toPage, true);
+    if (printer_)
+        DrawForPrint(pixels, source, QSizeF(qAbs(width), qAbs(height)), picture.QuarterTurns() % 2 == 1);
+    else
+        painter_->drawImage(source, pixels, source);
+    painter_->restore();
+}
+
+void Graphics::DrawForPrint(const QImage &pixels, const QRectF &source, QSizeF points, bool turned)
+{
+    // Far more pixels than a printer can show only make a slow, huge job: above 450 pixels to the
+    // inch the picture goes to the page smoothly resampled to 300.
+    if (turned)
+        points.transpose();
+    const QSizeF inches = points / 72.0;
+    if (source.width() / inches.width() <= 450 && source.height() / inches.height() <= 450) {
+        painter_->drawImage(source, pixels, source);
+        return;
+    }
+    const QSize fewer(qMin(qCeil(inches.width() * 300), qCeil(source.width())),
+                      qMin(qCeil(inches.height() * 300), qCeil(source.height())));
+    const QImage region = source == QRectF(pixels.rect()) ? pixels : pixels.copy(source.toAlignedRect());
+    const QImage resampled = region.scaled(fewer, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    painter_->drawImage(source, resampled);
 }
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2)

@@ -3,7 +3,10 @@
 #include <memory>
 
 class Picture;
+class QImage;
 class QPainter;
+class QRectF;
+class QSizeF;
 class QPrinter;
 
 // A drawing surface in whole units: points on a printed page, pixels on screen.
@@ -16,6 +19,9 @@ public:
     // Draws the page of a print job; letting go of the surface ends the page and the job.
     Graphics(std::shared_ptr<QPrinter> printer, std::unique_ptr<QPainter> painter);
     ~Graphics();
+    // Starts the job on the printer and gives its page, one unit one point and the origin at the
+    // printable area's top-left corner; none when the job cannot start.
+    static std::unique_ptr<Graphics> OpenPage(std::shared_ptr<QPrinter> printer);
     Graphics(const Graphics &) = delete;
     Graphics &operator=(const Graphics &) = delete;
 
@@ -39,6 +45,7 @@ public:
 
 private:
     void UseDefaults();
+    void DrawForPrint(const QImage &pixels, const QRectF &source, QSizeF points, bool turned);
 
     std::shared_ptr<QPrinter> printer_;
     std::unique_ptr<QPainter> ownPainter_;

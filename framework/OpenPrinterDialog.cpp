@@ -3,7 +3,6 @@
 #include "Graphics.h"
 #include "PrinterSetup.h"
 
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -14,12 +13,5 @@ std::unique_ptr<Graphics> OpenPrinterDialog(PrinterSetup &setup, QWidget *parent
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
-
-    auto painter = std::make_unique<QPainter>();
-    if (!painter->begin(printer.get()))
-        return nullptr;
-    // Whatever the printer's resolution, one unit is one point; nothing is fitted to the page.
-    const qreal dotsPerPoint = printer->resolution() / 72.0;
-    painter->scale(dotsPerPoint, dotsPerPoint);
-    return std::make_unique<Graphics>(printer, std::move(painter));
+    return Graphics::OpenPage(printer);
 }

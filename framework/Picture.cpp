@@ -49,19 +49,36 @@ QImage decode(const QFileInfo &info)
 
 } // namespace
 
+const QImage &Picture::Image() const
+{
+    if (turns_ == 0)
+        return image_;
+    if (turned_.isNull())
+        turned_ = image_.transformed(QTransform().rotate((270 * turns_) % 360));
+    return turned_;
+}
+
 Picture Picture::ScaleMBS(int width, int height, bool antiAlias, int /*yieldTicks*/) const
 {
     if (IsNull() || width < 1 || height < 1)
         return {};
-    return Picture(image_.scaled(width, height, Qt::IgnoreAspectRatio,
-                                 antiAlias ? Qt::SmoothTransformation : Qt::FastTransformation));
+    const auto mode = antiAlias ? Qt::SmoothTransformation : Qt::FastTransformation;
+    if (turns_ == 0)
+        return Picture(image_.scaled(width, height, Qt::IgnoreAspectRatio, mode));
+    // Scaling before turning turns only the few pixels of the result.
+    const QSize unturned = turns_ % 2 ? QSize(height, width) : QSize(width, height);
+    Picture scaled(image_.scaled(unturned, Qt::IgnoreAspectRatio, mode));
+    scaled.turns_ = turns_;
+    return scaled;
 }
 
 Picture Picture::Rotate270MBS() const
 {
     if (IsNull())
         return {};
-    return Picture(image_.transformed(QTransform().rotate(270)));
+    Picture turned(image_);
+    turned.turns_ = (turns_ + 1) % 4;
+    return turned;
 }
 
 Picture Picture::Open(const FolderItem &file)

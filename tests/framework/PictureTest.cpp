@@ -71,6 +71,14 @@ TEST(Picture, Rotate270TurnsAnticlockwiseAndLeavesTheOriginal)
     EXPECT_EQ(original.Width(), 3);
     EXPECT_EQ(original.Image().pixelColor(0, 0), QColor(Qt::red));
     EXPECT_TRUE(Picture().Rotate270MBS().IsNull());
+
+    // Scaled after the turn, the corner stays where the turn put it.
+    const QImage scaled = turned.ScaleMBS(4, 6).Image();
+    ASSERT_EQ(scaled.size(), QSize(4, 6));
+    EXPECT_EQ(scaled.pixelColor(0, 5), QColor(Qt::red));
+    EXPECT_EQ(scaled.pixelColor(3, 0), QColor(Qt::white));
+    // Four turns come back to the start.
+    EXPECT_EQ(turned.Rotate270MBS().Rotate270MBS().Rotate270MBS().Image(), original.Image());
 }
 
 TEST(Picture, OnlyFilesThatDecodeArePictures)

@@ -164,12 +164,18 @@ TEST(Printing, PrintDialogOffersPrintersAndPdfAndCanBeCancelled)
     EXPECT_TRUE(offered.last().contains("PDF"));
 }
 
-TEST(Printing, PrintsPictureAndMarksAtTheirSizeInPointsFromThePrintableCorner)
+TEST(Printing, PrintsPicturesAndMarksAtTheirSizeInPointsFromThePrintableCorner)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath("page.pdf");
-    QImage red(40, 20, QImage::Format_RGB32);
-    red.fill(Qt::red);
+    // Red on the left, blue on the right; turned, the red half lies at the bottom.
+    QImage halves(40, 20, QImage::Format_RGB32);
+    halves.fill(Qt::blue);
+    QPainter(&halves).fillRect(0, 0, 20, 20, Qt::red);
+    const Picture turned = Picture(halves).Rotate270MBS();
+    // 1000 pixels across 100 points: far finer than any printer.
+    QImage fine(1000, 500, QImage::Format_RGB32);
+    fine.fill(Qt::green);
 
     PrinterSetup setup;
     setup.SetSetupString(kA4);
@@ -178,20 +184,37 @@ TEST(Printing, PrintsPictureAndMarksAtTheirSizeInPointsFromThePrintableCorner)
         Recorder recorder;
         std::unique_ptr<Graphics> g = OpenPrinterDialog(setup);
         ASSERT_NE(g, nullptr);
-        g->DrawPicture(Picture(red), 100, 200, 150, 75, 0, 0, 40, 20);
+        g->DrawPicture(turned, 100, 200, 75, 150, 0, 0, 20, 40);
+        g->DrawPicture(Picture(fine), 300, 500, 100, 50, 0, 0, 1000, 500);
         g->DrawLine(10, 400, 20, 400);
         g->DrawLine(300, 10, 300, 20);
-        EXPECT_EQ(recorder.calls, QStringList({"picture 40x20 at 100,200 150x75 from 0,0 40x20",
+        EXPECT_EQ(recorder.calls, QStringList({"picture 20x40 at 100,200 75x150 from 0,0 20x40",
+                                               "picture 1000x500 at 300,500 100x50 from 0,0 1000x500",
                                                "line 10,400 20,400", "line 300,10 300,20"}));
     }
 
     const QImage page = renderPage(pdf);
     ASSERT_EQ(page.size(), QSize(1190, 1684)); // A4 at 144 dpi
-    const QRect picture = boundsOf(page, page.rect(), isRed);
-    EXPECT_NEAR(picture.left(), px(100), 1);
-    EXPECT_NEAR(picture.top(), px(200), 1);
-    EXPECT_NEAR(picture.width(), 300, 1);
-    EXPECT_NEAR(picture.height(), 150, 1);
+    const struct
+    {
+        const char *name;
+        std::function<bool(QRgb)> match;
+        QRect points;
+    } areas[] = {
+        {"red", isRed, {100, 275, 75, 75}},
+        {"blue", [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }, {100, 200, 75, 75}},
+        {"green",
+         [](QRgb c) { return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60; },
+         {300, 500, 100, 50}},
+    };
+    for (const auto &area : areas) {
+        SCOPED_TRACE(area.name);
+        const QRect found = boundsOf(page, page.rect(), area.match);
+        EXPECT_NEAR(found.left(), px(area.points.left()), 1);
+        EXPECT_NEAR(found.top(), px(area.points.top()), 1);
+        EXPECT_NEAR(found.width(), area.points.width() * 2, 1);
+        EXPECT_NEAR(found.height(), area.points.height() * 2, 1);
+    }
 
     const QRect across = boundsOf(page, QRect(px(0), px(390), 100, 40), isBlack);
     EXPECT_EQ(across.left(), px(10));
@@ -202,13 +225,18 @@ TEST(Printing, PrintsPictureAndMarksAtTheirSizeInPointsFromThePrintableCorner)
     EXPECT_EQ(down.height(), 20);
     EXPECT_EQ(down.width(), 2);
 
-    // The picture is stored as it was, not recompressed as a JPEG.
+    // Pictures are stored losslessly, the small one with every pixel it has, the overly fine one
+    // at 300 pixels to the inch.
     QProcess images;
     images.start("pdfimages", {"-list", pdf});
     images.waitForFinished();
-    const QString list = images.readAllStandardOutput();
-    EXPECT_TRUE(list.contains(" image ")) << list.toStdString();
-    EXPECT_FALSE(list.contains("jpeg")) << list.toStdString();
+    QStringList stored;
+    for (const QString &line : QString(images.readAllStandardOutput()).split('\n').mid(2)) {
+        const QStringList columns = line.simplified().split(' ');
+        if (columns.size() > 8)
+            stored << columns[3] + "x" + columns[4] + " " + columns[8];
+    }
+    EXPECT_EQ(stored, QStringList({"40x20 image", "417x209 image"}));
 }
 
 TEST(Graphics, DrawsOnAnyPainterWithTenUnitMarksAtTenUnits)
@@ -226,4 +254,23 @@ TEST(Graphics, DrawsOnAnyPainterWithTenUnitMarksAtTenUnits)
     EXPECT_EQ(line.left(), 5);
     EXPECT_EQ(line.size(), QSize(10, 1));
     EXPECT_EQ(recorder.calls.size(), 2);
+}
+
+TEST(Graphics, DrawsTheSourceRectangleOfATurnedPicture)
+{
+    QImage marked(4, 2, QImage::Format_RGB32);
+    marked.fill(Qt::white);
+    marked.setPixelColor(0, 0, Qt::red);
+    const Picture turned = Picture(marked).Rotate270MBS(); // 2 x 4, red at (0, 3)
+
+    QImage canvas(40, 40, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    {
+        QPainter painter(&canvas);
+        Graphics g(painter);
+        g.DrawPicture(turned, 10, 10, 20, 20, 0, 2, 2, 2);
+    }
+    EXPECT_EQ(boundsOf(canvas, canvas.rect(), isRed), QRect(10, 20, 10, 10));
+    EXPECT_EQ(boundsOf(canvas, canvas.rect(), [](QRgb c) { return c == qRgb(255, 255, 255); }),
+              QRect(10, 10, 20, 20));
 }

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTimer>
 
 void AnswerNextModalDialog(std::function<void(QDialog &)> answer)
@@ -16,7 +17,11 @@ void AnswerNextModalDialog(std::function<void(QDialog &)> answer)
             return;
         timer->stop();
         timer->deleteLater();
+        const QPointer<QDialog> shown(dialog);
         answer(*dialog);
+        // An answer that left the dialog up would hang the test.
+        if (shown && shown->isVisible())
+            shown->reject();
     });
     timer->start();
 }
