@@ -30,11 +30,8 @@ QString paperText(const QPageSize &size)
 {
     if (size.id() != QPageSize::Custom)
         return size.key();
-    const QSizeF points = size.definitionSize();
-    if (size.definitionUnits() == QPageSize::Point)
-        return number(points.width()) + 'x' + number(points.height());
-    const QSizeF converted = size.size(QPageSize::Point);
-    return number(converted.width()) + 'x' + number(converted.height());
+    const QSizeF points = size.size(QPageSize::Point);
+    return number(points.width()) + 'x' + number(points.height());
 }
 
 bool positive(qreal value)

@@ -173,7 +173,7 @@ TEST(Printing, PrintsPicturesAndMarksAtTheirSizeInPointsFromThePrintableCorner)
     halves.fill(Qt::blue);
     QPainter(&halves).fillRect(0, 0, 20, 20, Qt::red);
     const Picture turned = Picture(halves).Rotate270MBS();
-    // 1000 pixels across 100 points: far finer than any printer.
+    // 1000 pixels along 100 points: far finer than any printer.
     QImage fine(1000, 500, QImage::Format_RGB32);
     fine.fill(Qt::green);
 
@@ -185,11 +185,11 @@ TEST(Printing, PrintsPicturesAndMarksAtTheirSizeInPointsFromThePrintableCorner)
         std::unique_ptr<Graphics> g = OpenPrinterDialog(setup);
         ASSERT_NE(g, nullptr);
         g->DrawPicture(turned, 100, 200, 75, 150, 0, 0, 20, 40);
-        g->DrawPicture(Picture(fine), 300, 500, 100, 50, 0, 0, 1000, 500);
+        g->DrawPicture(Picture(fine).Rotate270MBS(), 300, 500, 50, 100, 0, 0, 500, 1000);
         g->DrawLine(10, 400, 20, 400);
         g->DrawLine(300, 10, 300, 20);
         EXPECT_EQ(recorder.calls, QStringList({"picture 20x40 at 100,200 75x150 from 0,0 20x40",
-                                               "picture 1000x500 at 300,500 100x50 from 0,0 1000x500",
+                                               "picture 500x1000 at 300,500 50x100 from 0,0 500x1000",
                                                "line 10,400 20,400", "line 300,10 300,20"}));
     }
 
@@ -205,7 +205,7 @@ TEST(Printing, PrintsPicturesAndMarksAtTheirSizeInPointsFromThePrintableCorner)
         {"blue", [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }, {100, 200, 75, 75}},
         {"green",
          [](QRgb c) { return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60; },
-         {300, 500, 100, 50}},
+         {300, 500, 50, 100}},
     };
     for (const auto &area : areas) {
         SCOPED_TRACE(area.name);
