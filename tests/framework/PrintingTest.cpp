@@ -131,17 +131,17 @@ TEST(PrinterSetup, PageSetupDialogKeepsOnlyAConfirmedChoice)
     PrinterSetup setup;
     setup.SetSetupString(kA4);
 
-    AnswerNextModalDialog([](QDialog &dialog) {
-        dialog.findChild<QRadioButton *>("landscape")->click();
-        dialog.reject();
-    });
+    auto chooseLandscape = [](bool confirm) {
+        return [confirm](QDialog &dialog) {
+            dialog.findChild<QRadioButton *>("landscape")->click();
+            confirm ? dialog.accept() : dialog.reject();
+        };
+    };
+    AnswerNextModalDialog(chooseLandscape(false));
+    AnswerNextModalDialog(chooseLandscape(true));
+
     EXPECT_FALSE(setup.PageSetupDialog());
     EXPECT_EQ(setup.SetupString().toStdString(), kA4.toStdString());
-
-    AnswerNextModalDialog([](QDialog &dialog) {
-        dialog.findChild<QRadioButton *>("landscape")->click();
-        dialog.accept();
-    });
     EXPECT_TRUE(setup.PageSetupDialog());
     EXPECT_TRUE(setup.SetupString().contains("orientation=landscape"));
     EXPECT_EQ(QSize(setup.Width(), setup.Height()), QSize(770, 523));

@@ -1,5 +1,6 @@
 #include "ModalDialogs.h"
 
+#include <deque>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -7,22 +8,38 @@
 #include <QPointer>
 #include <QTimer>
 
+namespace {
+
+std::deque<std::function<void(QDialog &)>> pending;
+
+void answerShownDialog(QTimer *timer)
+{
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog || dialog->property("answered").toBool() || pending.empty())
+        return;
+    dialog->setProperty("answered", true);
+    const auto answer = std::move(pending.front());
+    pending.pop_front();
+    if (pending.empty())
+        timer->stop();
+    const QPointer<QDialog> shown(dialog);
+    answer(*dialog);
+    // An answer that left the dialog up would hang the test.
+    if (shown && shown->isVisible())
+        shown->reject();
+}
+
+} // namespace
+
 void AnswerNextModalDialog(std::function<void(QDialog &)> answer)
 {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer = std::move(answer)] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        const QPointer<QDialog> shown(dialog);
-        answer(*dialog);
-        // An answer that left the dialog up would hang the test.
-        if (shown && shown->isVisible())
-            shown->reject();
-    });
+    static QTimer *timer = [] {
+        auto *poller = new QTimer(qApp);
+        poller->setInterval(10);
+        QObject::connect(poller, &QTimer::timeout, [poller] { answerShownDialog(poller); });
+        return poller;
+    }();
+    pending.push_back(std::move(answer));
     timer->start();
 }
 
