@@ -4,6 +4,7 @@
 #include "GetFolderItem.h"
 #include "MakerAddresses.h"
 #include "MenuBar.h"
+#include "NavigationDialogMBS.h"
 #include "NumberText.h"
 #include "Picture.h"
 #include "PrefsMenuItem.h"
@@ -116,6 +117,18 @@ bool App::FileAboutBrisko_Action()
 
 bool App::FileOpenFile_Action()
 {
+    NavigationDialogMBS dialog;
+    dialog.Options.Flags = 4288;
+    dialog.Options.Message = QStringLiteral("Please choose image file:");
+    dialog.Options.WindowTitle = QStringLiteral("Select a Cover…");
+    dialog.CreateChooseObjectDialog();
+    dialog.ShowDialog();
+    std::shared_ptr<NavigationDialogResultMBS> result = dialog.Result();
+    if (!result)
+        return false;
+    FolderItem file = result->File();
+    if (!file.IsNull() && IsPictureFileMBS(file))
+        WindowMain::Instance()->AddFile(file);
     return false;
 }
 

@@ -3,6 +3,7 @@
 #include "GuiDriver.h"
 #include "ImageWell.h"
 #include "MenuBar1.h"
+#include "ModalDialogs.h"
 #include "PopupMenu.h"
 #include "PrefsMenuItem.h"
 #include "PushButton.h"
@@ -19,6 +20,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -250,6 +254,43 @@ TEST_F(AppTest, PrintCommandPushesThePrintButton)
     GuiDriver::Activate(w->Widget());
     QTest::keyClick(w->Widget(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(pushes, 1);
+}
+
+TEST_F(AppTest, OpenFileTakesAChosenPictureAndIgnoresAnythingElse)
+{
+    start();
+    WindowMain *w = WindowMain::Existing();
+    GuiDriver::Activate(w->Widget());
+    QString title, message;
+    auto chooseNext = [&](const QString &path) {
+        AnswerNextModalDialog([&, path](QDialog &shown) {
+            title = shown.windowTitle();
+            if (const auto *label = shown.findChild<QLabel *>("message"))
+                message = label->text();
+            shown.findChild<QLineEdit *>("fileNameEdit")->setText(path);
+            shown.accept();
+        });
+    };
+
+    QString text = QDir(config.path()).filePath("notes.txt");
+    TestPictures::WriteFile(text, "just text");
+    chooseNext(text);
+    QTest::keyClick(w->Widget(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(title, "Select a Cover…");
+    EXPECT_EQ(message, "Please choose image file:");
+    // Unlike a dropped file, it leaves the window as it was.
+    EXPECT_TRUE(w->StaticTextDrop->Visible());
+
+    CancelNextModalDialog();
+    MenuBar1::Instance()->FindItem("FileOpenFile")->Choose();
+    EXPECT_TRUE(w->theCover.IsNull());
+
+    QString path = picture("cover.png");
+    chooseNext(path);
+    MenuBar1::Instance()->FindItem("FileOpenFile")->Choose();
+    EXPECT_EQ(w->theFile, FolderItem(path));
+    EXPECT_FALSE(w->StaticTextDrop->Visible());
+    EXPECT_TRUE(w->PushButtonPrint->Enabled());
 }
 
 } // namespace
