@@ -60,13 +60,14 @@ QString Str(double value)
     return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 
-double Val(const QString &text)
+namespace {
+
+// Where the number that begins at start ends (sign, digits with an optional
+// fraction, optional exponent); start itself when no digit is there.
+qsizetype numberEnd(const QString &text, qsizetype start)
 {
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    const qsizetype start = i;
+    qsizetype i = start;
     if (i < n && (text[i] == u'+' || text[i] == u'-'))
         ++i;
     qsizetype digits = 0;
@@ -78,7 +79,7 @@ double Val(const QString &text)
             ++i, ++digits;
     }
     if (digits == 0)
-        return 0;
+        return start;
     if (i < n && (text[i] == u'e' || text[i] == u'E')) {
         qsizetype j = i + 1;
         if (j < n && (text[j] == u'+' || text[j] == u'-'))
@@ -89,14 +90,37 @@ double Val(const QString &text)
             i = j;
         }
     }
-    return parseC(text.mid(start, i - start).toLatin1());
+    return i;
+}
+
+qsizetype skipBlanks(const QString &text, qsizetype i)
+{
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+    return i;
+}
+
+} // namespace
+
+double Val(const QString &text)
+{
+    const qsizetype start = skipBlanks(text, 0);
+    const qsizetype end = numberEnd(text, start);
+    if (end == start)
+        return 0;
+    return parseC(text.mid(start, end - start).toLatin1());
+}
+
+bool IsNumeric(const QString &text)
+{
+    const qsizetype start = skipBlanks(text, 0);
+    const qsizetype end = numberEnd(text, start);
+    return end > start && skipBlanks(text, end) == text.size();
 }
 
 double CDbl(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
+    qsizetype i = skipBlanks(text, 0);
     if (!QStringView(text).mid(i, 2).startsWith(u"&h", Qt::CaseInsensitive))
         return Val(text);
     double value = 0;

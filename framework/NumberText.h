@@ -28,6 +28,10 @@ QString Str(double value);
 // gives 12; a text that does not begin with a number gives 0.
 double Val(const QString &text);
 
+// The whole text is one number as Val reads it, with blanks and tabs around
+// it allowed: "12", " -1.5e3 ". The empty text is not a number.
+bool IsNumeric(const QString &text);
+
 // Val, and also a hexadecimal text after the prefix "&h" (any letter case):
 // "&h1F" gives 31, "&hFFFFFFFF" gives 4294967295 (never negative).
 double CDbl(const QString &text);

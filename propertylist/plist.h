@@ -32,6 +32,18 @@ public:
     // Deletes the working copy of a file read in the binary form.
     void Cleanup();
 
+    // Puts the whole file, in the writer's layout with a search line after
+    // each key, on the clipboard in place of its text; lines end in CR.
+    void Dump();
+
+    // The search for a text within the value texts of the tree, in the order
+    // of a depth-first walk; each entry is reported once until the search
+    // starts afresh. The found fields describe the last hit.
+    bool Find(const QString &text);
+    bool FindNext(const QString &text);
+    // Makes every value of the node and below it a candidate again.
+    void ClearSearch(plistDict *node);
+
     std::unique_ptr<plistDict> root;
     bool error = false;
     QString errorMessage;
@@ -52,6 +64,9 @@ protected:
     QStringList headers;
 
 private:
+    // The next hit below node that has not been reported; mode "valueSearch"
+    // looks at values, "keySearch" at keys.
+    bool ReadStructure(plistDict *node, const QString &text, const QString &mode);
     void ReadHeaders(TextInputStream *stream);
     void Fail(const QString &message);
 

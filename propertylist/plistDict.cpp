@@ -1,10 +1,18 @@
 #include "plistDict.h"
 
+#include "CheckBox.h"
+#include "Clipboard.h"
+#include "Listbox.h"
 #include "MsgBox.h"
 #include "NumberText.h"
 #include "plist.h"
 #include "plistReader.h"
+#include "PopupMenu.h"
+#include "RadioButton.h"
+#include "StaticText.h"
+#include "TextField.h"
 #include "TextOutputStream.h"
+#include "Window.h"
 
 #include <QHash>
 
@@ -15,6 +23,11 @@ const QString IntegerType = QStringLiteral("integer");
 const QString BooleanType = QStringLiteral("boolean");
 const QString TrueText = QStringLiteral("true");
 const QString FalseText = QStringLiteral("false");
+const QString RealType = QStringLiteral("real");
+const QString DateType = QStringLiteral("date");
+const QString DataType = QStringLiteral("data");
+const QString DictType = QStringLiteral("dict");
+const QString ArrayType = QStringLiteral("array");
 
 bool isContainer(QStringView typeName)
 {
@@ -122,10 +135,10 @@ void plistDict::Load(TextInputStream *stream, const QString &key, bool isArray, 
 
 void plistDict::Write(TextOutputStream &out, int level) const
 {
-    WriteLines(level, [&out](QStringView line) { out.WriteLine(line); });
+    WriteLines(level, false, [&out](QStringView line) { out.WriteLine(line); });
 }
 
-void plistDict::WriteLines(int level, const std::function<void(QStringView)> &sink) const
+void plistDict::WriteLines(int level, bool searchLines, const std::function<void(QStringView)> &sink) const
 {
     // Nodes waiting for their remaining entries; an explicit stack instead of
     // recursion, so that any depth of nesting can be written.
@@ -193,6 +206,10 @@ void plistDict::WriteLines(int level, const std::function<void(QStringView)> &si
             line.append(key);
             line.append(u"</key>");
             sink(line);
+            if (searchLines) {
+                startWith(f.level, f.node->searched.HasKey(key) ? u"<search/>" : u"<nosearch/>");
+                sink(line);
+            }
         }
         if (isContainer(typeName)) {
             f.arrayEntry = SameText(typeName, u"array");
@@ -389,4 +406,684 @@ QString plistDict::StripAll(const QString &s)
     while (i < s.size() && s[i].unicode() < 32)
         ++i;
     return s.mid(i);
+}
+
+// Reals, dates, data and colours.
+
+void plistDict::SetDouble(const QString &key, double value)
+{
+    Store(key, RealType, Str(value));
+}
+
+void plistDict::SetReal(const QString &key, double value)
+{
+    SetDouble(key, value);
+}
+
+double plistDict::GetNumber(const QString &key)
+{
+    if (!TypeOK(key))
+        return 0.0;
+    if (SameText(GetType(key), DateType)) {
+        SetError(true, "Type Mismatch: " + key + " is a date");
+        return -1.0;
+    }
+    return CDbl(GetValue(key));
+}
+
+double plistDict::GetDouble(const QString &key, double defaultValue)
+{
+    if (!Exists(key))
+        SetDouble(key, defaultValue);
+    return GetNumber(key);
+}
+
+double plistDict::GetDouble(const QString &key)
+{
+    return GetDouble(key, 0.0);
+}
+
+double plistDict::GetReal(const QString &key, double defaultValue)
+{
+    if (!Exists(key))
+        SetReal(key, defaultValue);
+    return GetNumber(key);
+}
+
+double plistDict::GetReal(const QString &key)
+{
+    return GetReal(key, 0.0);
+}
+
+void plistDict::SetData(const QString &key, const QString &text)
+{
+    // A dict or array turned into data no longer has a child: one left behind
+    // would be found by child() yet never written.
+    if (isContainer(types.Value(key)))
+        RemoveChildren(key);
+    values.Set(key, text);
+    types.Set(key, DataType);
+    searched.Set(key, false);
+}
+
+QString plistDict::GetData(const QString &key, const QString &defaultValue)
+{
+    return GetValue(key, defaultValue);
+}
+
+QString plistDict::GetData(const QString &key)
+{
+    return GetData(key, QString());
+}
+
+QString plistDict::MakeTwo(int n)
+{
+    return n < 10 ? "0" + QString::number(n) : QString::number(n);
+}
+
+QString plistDict::DateText(const Date &d)
+{
+    return QString::number(d.Year()) + "-" + MakeTwo(d.Month()) + "-" + MakeTwo(d.Day()) + "T" +
+           MakeTwo(d.Hour()) + ":" + MakeTwo(d.Minute()) + ":" + MakeTwo(d.Second()) + "Z";
+}
+
+void plistDict::SetDate(const QString &key, const Date &value)
+{
+    Store(key, DateType, DateText(value));
+}
+
+std::optional<Date> plistDict::GetDate(const QString &key, const Date &defaultValue)
+{
+    if (!Exists(key))
+        SetDate(key, defaultValue);
+    if (!TypeOK(key))
+        return std::nullopt;
+    Date date;
+    const QString s = GetValue(key);
+    QString datePart = s;
+    QString timePart;
+    const qsizetype t = s.indexOf(u'T', 0, Qt::CaseInsensitive);
+    if (t >= 0) {
+        datePart = s.left(t);
+        timePart = s.mid(t + 1);
+        if (timePart.endsWith(u'Z', Qt::CaseInsensitive))
+            timePart.chop(1);
+    }
+    const QStringList fields = datePart.split(u'-');
+    const QString month = fields.value(1), day = fields.value(2), year = fields.value(0);
+    if (!ParseDate(month + "/" + day + "/" + year, date)) {
+        SetError(true, "Could not create date object from " + key + "(" + s + ")");
+        return date;
+    }
+    if (!timePart.isEmpty()) {
+        const QStringList time = timePart.split(u':');
+        date.SetHour(ToInteger(CDbl(time.value(0))));
+        date.SetMinute(ToInteger(CDbl(time.value(1))));
+        date.SetSecond(ToInteger(CDbl(time.value(2))));
+    }
+    return date;
+}
+
+std::optional<Date> plistDict::GetDate(const QString &key)
+{
+    return GetDate(key, Date());
+}
+
+QString plistDict::ColorText(const Color &c)
+{
+    return QStringLiteral("%1%2%3")
+        .arg(c.Red(), 2, 16, QLatin1Char('0'))
+        .arg(c.Green(), 2, 16, QLatin1Char('0'))
+        .arg(c.Blue(), 2, 16, QLatin1Char('0'))
+        .toUpper();
+}
+
+void plistDict::SetColor(const QString &key, const Color &value)
+{
+    Store(key, StringType, ColorText(value));
+}
+
+Color plistDict::GetColor(const QString &key, const Color &defaultValue)
+{
+    if (!Exists(key))
+        SetColor(key, defaultValue);
+    const QString typeName = GetType(key);
+    if (!SameText(typeName, StringType)) {
+        SetError(true, "Type Mismatch: " + key + " is a " + typeName);
+        return Color();
+    }
+    const QString s = GetValue(key);
+    auto component = [](const QString &hex) { return ToInteger(CDbl("&h" + hex)); };
+    return Color(component(s.mid(0, 2)), component(s.mid(2, 2)), component(s.right(2)));
+}
+
+Color plistDict::GetColor(const QString &key)
+{
+    return GetColor(key, Color());
+}
+
+// Tree structure, arrays and cursor.
+
+plistDict *plistDict::child(const QString &key)
+{
+    // An exact match first, so that keys that differ only in letter case
+    // each find their own child.
+    const qsizetype exact = childrenNames.indexOf(key);
+    if (exact >= 0)
+        return children[exact].get();
+    for (qsizetype i = 0; i < childrenNames.size(); ++i)
+        if (SameText(childrenNames[i], key))
+            return children[i].get();
+    AddChild(key);
+    const qsizetype added = childrenNames.indexOf(key);
+    return added >= 0 ? children[added].get() : nullptr;
+}
+
+plistDict *plistDict::index(int i)
+{
+    const qsizetype at = childrenNames.indexOf(QString::number(i));
+    return at >= 0 ? children[at].get() : nullptr;
+}
+
+plistDict *plistDict::MakeChild(const QString &key, bool array)
+{
+    auto node = std::make_unique<plistDict>();
+    node->name = key;
+    node->isArray = array;
+    node->parent = this;
+    node->rootClass = rootClass;
+    children.push_back(std::move(node));
+    childrenNames.append(key);
+    return children.back().get();
+}
+
+plistDict *plistDict::AddNode(const QString &key, bool array)
+{
+    SetError(false, QString());
+    if (types.HasKey(key)) {
+        SetError(true, (array ? "Array exists: " : "Child exists: ") + key + " already exists");
+        return nullptr;
+    }
+    types.Set(key, array ? ArrayType : DictType);
+    plistDict *made = MakeChild(key, array);
+    searched.Set(key, false);
+    return made;
+}
+
+void plistDict::AddChild(const QString &key)
+{
+    AddNode(key, false);
+}
+
+bool plistDict::AddArray(const QString &key)
+{
+    return AddNode(key, true) != nullptr;
+}
+
+bool plistDict::CheckArray()
+{
+    SetError(false, QString());
+    if (isArray)
+        return true;
+    SetError(true, name + " is not an array");
+    return false;
+}
+
+bool plistDict::AppendScalar(const QString &typeName, const QString &value)
+{
+    if (!CheckArray())
+        return false;
+    indexOf = count();
+    const QString key = QString::number(indexOf);
+    types.Set(key, typeName);
+    values.Set(key, value);
+    return true;
+}
+
+plistDict *plistDict::AppendNode(bool array)
+{
+    if (!CheckArray())
+        return nullptr;
+    indexOf = count();
+    const QString key = QString::number(indexOf);
+    types.Set(key, array ? ArrayType : DictType);
+    return MakeChild(key, array);
+}
+
+void plistDict::AppendInteger(int value)
+{
+    AppendScalar(IntegerType, QString::number(value));
+}
+
+void plistDict::AppendBoolean(bool value)
+{
+    AppendScalar(BooleanType, value ? TrueText : FalseText);
+}
+
+void plistDict::AppendDouble(double value)
+{
+    AppendScalar(QStringLiteral("double"), Str(value));
+}
+
+void plistDict::AppendString(const QString &value)
+{
+    AppendScalar(StringType, value);
+}
+
+void plistDict::AppendData(const QString &value)
+{
+    AppendScalar(DataType, value);
+}
+
+void plistDict::AppendDate(const Date &value)
+{
+    AppendScalar(DateType, DateText(value));
+}
+
+void plistDict::AppendColor(const Color &value)
+{
+    AppendScalar(StringType, ColorText(value));
+}
+
+void plistDict::AppendDict()
+{
+    AppendNode(false);
+}
+
+void plistDict::AppendArray()
+{
+    AppendNode(true);
+}
+
+void plistDict::RemoveChildren(const QString &key)
+{
+    for (qsizetype i = childrenNames.size() - 1; i >= 0; --i) {
+        if (childrenNames[i] == key) {
+            childrenNames.removeAt(i);
+            children.erase(children.begin() + i);
+        }
+    }
+}
+
+void plistDict::RemoveKey(const QString &key)
+{
+    values.Remove(key);
+    types.Remove(key);
+    // Every child of the key goes with it: one left behind would be found by
+    // child() and never written.
+    RemoveChildren(key);
+}
+
+void plistDict::Remove(int i)
+{
+    if (!CheckArray())
+        return;
+    const int last = count() - 1;
+    if (i < 0 || i > last) {
+        SetError(true, QStringLiteral("Subscript out of range"));
+        return;
+    }
+    RemoveChildren(QString::number(i));
+    // Each element takes the place of the one before it, so the keys keep
+    // their places in the node's order and stay in index order.
+    for (int j = i + 1; j <= last; ++j) {
+        const QString from = QString::number(j);
+        const QString to = QString::number(j - 1);
+        const QString *stored = types.Lookup(from);
+        if (!stored) {
+            types.Remove(to);
+            values.Remove(to);
+            continue;
+        }
+        types.Set(to, QString(*stored));
+        if (const QString *value = values.Lookup(from))
+            values.Set(to, *value);
+        else
+            values.Remove(to);
+    }
+    const QString lastKey = QString::number(last);
+    types.Remove(lastKey);
+    values.Remove(lastKey);
+    for (qsizetype c = 0; c < childrenNames.size(); ++c) {
+        bool isNumber = false;
+        const int n = childrenNames[c].toInt(&isNumber);
+        if (isNumber && n > i && n <= last && childrenNames[c] == QString::number(n)) {
+            childrenNames[c] = QString::number(n - 1);
+            children[c]->name = childrenNames[c];
+        }
+    }
+}
+
+void plistDict::Remove(const QString &keyOrIndex)
+{
+    if (IsNumeric(keyOrIndex))
+        Remove(ToInteger(CDbl(keyOrIndex)));
+    else
+        RemoveKey(keyOrIndex);
+}
+
+void plistDict::MoveFirst()
+{
+    currentIndex = 0;
+    eof = false;
+}
+
+void plistDict::MoveNext()
+{
+    ++currentIndex;
+    if (currentIndex > count() - 1) {
+        currentIndex = 0;
+        eof = true;
+    }
+}
+
+void plistDict::MoveLast()
+{
+    currentIndex = count() - 1;
+}
+
+QString plistDict::CurrentKey()
+{
+    if (currentIndex >= 0 && currentIndex < count())
+        return types.Key(currentIndex);
+    eof = true;
+    currentIndex = 0;
+    return QString();
+}
+
+QString plistDict::AbsolutePath()
+{
+    path = ":" + name;
+    if (parent)
+        BuildPath(parent, path);
+    return path;
+}
+
+void plistDict::BuildPath(plistDict *ancestor, const QString &pathSoFar)
+{
+    // Up the ancestors in a loop, not by recursion: any depth of tree works.
+    QStringList names;
+    for (plistDict *node = ancestor; node; node = node->parent) {
+        if (SameText(node->name, u"root")) {
+            names.append(QStringLiteral("root"));
+            break;
+        }
+        names.append(node->name);
+    }
+    QString built;
+    for (qsizetype i = names.size() - 1; i >= 0; --i)
+        built += ":" + names[i];
+    path = built + pathSoFar;
+}
+
+// Debugging dump.
+
+QString plistDict::DumpText(int level) const
+{
+    QString text;
+    WriteLines(level, true, [&text](QStringView line) {
+        text.append(line);
+        text.append(u'\r');
+    });
+    return text;
+}
+
+void plistDict::Dump(int level)
+{
+    Clipboard clipboard;
+    clipboard.SetText(clipboard.Text() + DumpText(level));
+    clipboard.Close();
+}
+
+// Windows and controls.
+
+QString plistDict::ControlKey(const QString &name, int index)
+{
+    return name + "." + QString::number(index);
+}
+
+void plistDict::StoreWindow(plistDict &entry, Window &w)
+{
+    entry.SetString(QStringLiteral("windowName"), w.Title());
+    const QString posKey = QStringLiteral("WindowPos");
+    if (!entry.Exists(posKey))
+        entry.AddChild(posKey);
+    plistDict *pos = entry.child(posKey);
+    if (!pos)
+        return;
+    pos->SetInteger(QStringLiteral("left"), w.Left());
+    pos->SetInteger(QStringLiteral("top"), w.Top());
+    pos->SetInteger(QStringLiteral("width"), w.Width());
+    pos->SetInteger(QStringLiteral("height"), w.Height());
+}
+
+void plistDict::SetWindow(const QString &key, Window &w)
+{
+    if (!Exists(key))
+        AddChild(key);
+    searched.Set(key, false);
+    if (plistDict *entry = child(key))
+        StoreWindow(*entry, w);
+}
+
+void plistDict::GetWindow(const QString &key, Window &w)
+{
+    if (!Exists(key))
+        SetWindow(key, w);
+    plistDict *entry = child(key);
+    if (!entry)
+        return;
+    w.SetTitle(entry->GetString(QStringLiteral("windowName")));
+    plistDict *pos = entry->child(QStringLiteral("WindowPos"));
+    if (!pos)
+        return;
+    w.SetLeft(pos->GetInteger(QStringLiteral("left")));
+    w.SetTop(pos->GetInteger(QStringLiteral("top")));
+    w.SetWidth(pos->GetInteger(QStringLiteral("width")));
+    w.SetHeight(pos->GetInteger(QStringLiteral("height")));
+}
+
+void plistDict::AppendWindow(Window &w)
+{
+    if (plistDict *element = AppendNode(false))
+        StoreWindow(*element, w);
+}
+
+plistDict *plistDict::NewListEntry(const QString &key, const QString &text)
+{
+    if (Exists(key))
+        RemoveKey(key);
+    AddChild(key);
+    searched.Set(key, false);
+    plistDict *entry = child(key);
+    if (!entry)
+        return nullptr;
+    entry->SetString(QStringLiteral("default"), text);
+    const QString elements = QStringLiteral("elements");
+    return entry->AddArray(elements) ? entry->child(elements) : nullptr;
+}
+
+void plistDict::SetListbox(Listbox &lb)
+{
+    plistDict *elements = NewListEntry(ControlKey(lb.Name(), lb.Index()), lb.Text());
+    if (!elements)
+        return;
+    const int columns = lb.ColumnCount();
+    for (int row = 0; row < lb.ListCount(); ++row) {
+        if (columns <= 1) {
+            elements->AppendString(lb.List(row));
+            continue;
+        }
+        elements->AppendArray();
+        if (plistDict *cells = elements->index(row))
+            for (int column = 0; column < columns; ++column)
+                cells->AppendString(lb.Cell(row, column));
+    }
+}
+
+void plistDict::SetPopup(PopupMenu &pm)
+{
+    plistDict *elements = NewListEntry(ControlKey(pm.Name(), pm.Index()), pm.Text());
+    if (!elements)
+        return;
+    for (int row = 0; row < pm.ListCount(); ++row)
+        elements->AppendString(pm.List(row));
+}
+
+void plistDict::GetListbox(Listbox &lb, bool select)
+{
+    const QString key = ControlKey(lb.Name(), lb.Index());
+    if (!Exists(key))
+        SetListbox(lb);
+    plistDict *entry = child(key);
+    if (!entry)
+        return;
+    const QString stored = entry->GetString(QStringLiteral("default"));
+    plistDict *elements = entry->child(QStringLiteral("elements"));
+    if (!elements)
+        return;
+    // The count is taken once: reading an element that is missing adds it.
+    const int n = elements->count();
+    for (int i = 0; i < n; ++i) {
+        // Each stored row goes into the row just added, also when the list
+        // box held rows before.
+        lb.AddRow(QString());
+        const int row = lb.ListCount() - 1;
+        plistDict *cells = lb.ColumnCount() < 2 ? nullptr : elements->index(i);
+        if (cells) {
+            const int cellCount = cells->count();
+            for (int c = 0; c < cellCount && c < lb.ColumnCount(); ++c)
+                lb.SetCell(row, c, cells->GetString(QString::number(c)));
+        } else {
+            lb.SetCell(row, 0, elements->GetString(QString::number(i)));
+        }
+        if (select && SameText(lb.List(row), stored))
+            lb.SetListIndex(row);
+    }
+}
+
+void plistDict::GetPopup(PopupMenu &pm, bool select)
+{
+    const QString key = ControlKey(pm.Name(), pm.Index());
+    if (!Exists(key))
+        SetPopup(pm);
+    plistDict *entry = child(key);
+    if (!entry)
+        return;
+    const QString stored = entry->GetString(QStringLiteral("default"));
+    plistDict *elements = entry->child(QStringLiteral("elements"));
+    if (!elements)
+        return;
+    const int n = elements->count();
+    for (int i = 0; i < n; ++i) {
+        const QString t = elements->GetString(QString::number(i));
+        pm.AddRow(t);
+        if (select && SameText(t, stored))
+            pm.SetListIndex(pm.ListCount() - 1);
+    }
+}
+
+void plistDict::AppendListbox(Listbox &lb)
+{
+    if (CheckArray())
+        SetListbox(lb);
+}
+
+void plistDict::AppendPopup(PopupMenu &pm)
+{
+    if (CheckArray())
+        SetPopup(pm);
+}
+
+namespace {
+
+// The range of list to store: a first index beyond the list starts at 0, a
+// last index beyond it stops at its end.
+std::pair<int, int> listRange(const QStringList &list, int first, int last)
+{
+    const int top = int(list.size()) - 1;
+    if (first > top || first < 0)
+        first = 0;
+    if (last > top)
+        last = top;
+    return {first, last};
+}
+
+void appendTexts(plistDict &array, const QStringList &list, int first, int last)
+{
+    const auto [from, to] = listRange(list, first, last);
+    for (int i = from; i <= to; ++i)
+        array.AppendString(list[i]);
+}
+
+} // namespace
+
+void plistDict::SetList(const QString &key, const QStringList &list, int first, int last)
+{
+    if (Exists(key))
+        RemoveKey(key);
+    if (!AddArray(key))
+        return;
+    searched.Set(key, false);
+    if (plistDict *array = child(key))
+        appendTexts(*array, list, first, last);
+}
+
+void plistDict::GetList(const QString &key, QStringList &list, int mode)
+{
+    QStringList texts;
+    if (mode != 0)
+        texts.append(QString());
+    if (plistDict *array = child(key)) {
+        const int n = array->count();
+        for (int i = 0; i < n; ++i)
+            texts.append(array->GetString(QString::number(i)));
+    }
+    list = texts;
+}
+
+void plistDict::AppendList(const QStringList &list, int first, int last)
+{
+    if (plistDict *array = AppendNode(true))
+        appendTexts(*array, list, first, last);
+}
+
+void plistDict::SetEditField(EditField &field)
+{
+    SetString(field.Name(), field.Text());
+}
+
+void plistDict::GetEditField(EditField &field)
+{
+    field.SetText(GetString(field.Name(), field.Text()));
+}
+
+void plistDict::SetCheckbox(CheckBox &box)
+{
+    SetBoolean(box.Name(), box.Value());
+}
+
+void plistDict::GetCheckbox(CheckBox &box)
+{
+    box.SetValue(GetBoolean(box.Name(), box.Value()));
+}
+
+void plistDict::SetStaticText(StaticText &label)
+{
+    SetString(label.Name(), label.Caption());
+}
+
+void plistDict::GetStaticText(StaticText &label)
+{
+    label.SetCaption(GetString(label.Name(), label.Caption()));
+}
+
+void plistDict::SetRadio(RadioButton &button)
+{
+    SetBoolean(button.Name(), button.Value());
+}
+
+void plistDict::GetRadio(RadioButton &button)
+{
+    button.SetValue(GetBoolean(button.Name(), button.Value()));
 }

@@ -116,3 +116,11 @@ TEST(NumberText, RightBTakesBytesOfTheUtf8Form)
     EXPECT_EQ(RightB(QString::fromUtf8("x\xc3\xa9"), 2), QString::fromUtf8("\xc3\xa9"));
     EXPECT_EQ(RightB(QString::fromUtf8("x\xc3\xa9"), 3), QString::fromUtf8("x\xc3\xa9"));
 }
+
+TEST(NumberText, IsNumericWantsTheWholeTextToBeOneNumber)
+{
+    for (const char *yes : {"0", "12", "-1", "+3", " 2 ", "\t1.5", "1e3", "-.5", "5."})
+        EXPECT_TRUE(IsNumeric(yes)) << yes;
+    for (const char *no : {"", " ", "-", ".", "1a", "a1", "1 2", "&h1F", "e3", "1e"})
+        EXPECT_FALSE(IsNumeric(no)) << no;
+}

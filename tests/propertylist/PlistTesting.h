@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderItem.h"
+#include "plist.h"
 #include "plistDict.h"
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
@@ -75,3 +76,40 @@ inline QStringList entries(const plistDict &node)
     }
     return result;
 }
+
+// A store read from a file body in a temporary folder, with its error state
+// at hand.
+class StoreTest : public testing::Test
+{
+protected:
+    void load(const QByteArray &body)
+    {
+        writeFile(dir.filePath("p.plist"), body);
+        store = std::make_unique<plist>(FolderItem(dir.filePath("p.plist")));
+        root = store->root.get();
+    }
+
+    // Saves the store and reads the file back into a new one.
+    void saveAndReload()
+    {
+        store->Save();
+        store = std::make_unique<plist>(FolderItem(dir.filePath("p.plist")));
+        root = store->root.get();
+    }
+
+    void expectError(const QString &message)
+    {
+        EXPECT_TRUE(store->error);
+        EXPECT_EQ(store->errorMessage, message);
+    }
+
+    void expectNoError()
+    {
+        EXPECT_FALSE(store->error) << store->errorMessage.toStdString();
+        EXPECT_EQ(store->errorMessage, "");
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<plist> store;
+    plistDict *root = nullptr;
+};

@@ -3,41 +3,22 @@
 #include "PlistTesting.h"
 
 // A store with an owning plist, built from a file body.
-class plistDictTest : public testing::Test
+class plistDictTest : public StoreTest
 {
 protected:
     void SetUp() override
     {
-        writeFile(dir.filePath("p.plist"),
-                  "<dict>\n"
-                  "\t<key>PopFormat</key>\n\t<integer>2</integer>\n"
-                  "\t<key>Flag</key>\n\t<true/>\n"
-                  "\t<key>Shout</key>\n\t<boolean>TRUE</boolean>\n"
-                  "\t<key>Text</key>\n\t<string>true</string>\n"
-                  "\t<key>Answer</key>\n\t<string>42</string>\n"
-                  "\t<key>When</key>\n\t<date>2020-01-02T03:04:05Z</date>\n"
-                  "\t<key>Sub</key>\n\t<dict>\n\t\t<key>x</key>\n\t\t<string>1</string>\n\t</dict>\n"
-                  "\t<key>Odd</key>\n\t<Integer>7</Integer>\n"
-                  "</dict>\n</plist>\n");
-        store = std::make_unique<plist>(FolderItem(dir.filePath("p.plist")));
-        root = store->root.get();
+        load("<dict>\n"
+             "\t<key>PopFormat</key>\n\t<integer>2</integer>\n"
+             "\t<key>Flag</key>\n\t<true/>\n"
+             "\t<key>Shout</key>\n\t<boolean>TRUE</boolean>\n"
+             "\t<key>Text</key>\n\t<string>true</string>\n"
+             "\t<key>Answer</key>\n\t<string>42</string>\n"
+             "\t<key>When</key>\n\t<date>2020-01-02T03:04:05Z</date>\n"
+             "\t<key>Sub</key>\n\t<dict>\n\t\t<key>x</key>\n\t\t<string>1</string>\n\t</dict>\n"
+             "\t<key>Odd</key>\n\t<Integer>7</Integer>\n"
+             "</dict>\n</plist>\n");
     }
-
-    void expectError(const QString &message)
-    {
-        EXPECT_TRUE(store->error);
-        EXPECT_EQ(store->errorMessage, message);
-    }
-
-    void expectNoError()
-    {
-        EXPECT_FALSE(store->error) << store->errorMessage.toStdString();
-        EXPECT_EQ(store->errorMessage, "");
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<plist> store;
-    plistDict *root = nullptr;
 };
 
 TEST_F(plistDictTest, GettersAddAMissingKeyWithItsDefault)
