@@ -12,6 +12,8 @@
 #include "ShowURL.h"
 #include "SpecialFolder.h"
 #include "WindowMain.h"
+#include "WindowPrefs.h"
+#include "WindowUpdate.h"
 
 namespace {
 const QString prefsName = QStringLiteral("brisko210.plist");
@@ -159,6 +161,7 @@ bool App::FileDonate_Action()
 
 bool App::FilePreferences_Action()
 {
+    WindowPrefs::Instance()->Show();
     return false;
 }
 
@@ -169,5 +172,6 @@ bool App::FilePageSetup_Action()
 
 bool App::FileCheckforUpdates_Action()
 {
+    WindowUpdate::Instance()->Show();
     return false;
 }

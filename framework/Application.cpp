@@ -1,5 +1,8 @@
 #include "Application.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
+
 int Application::MajorVersion()
 {
     return BRISKO_MAJOR;
@@ -18,4 +21,9 @@ int Application::BugVersion()
 int Application::NonReleaseVersion()
 {
     return BRISKO_BUILD;
+}
+
+QString Application::BundleName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class FolderItem;
 class MenuBar;
 
@@ -22,6 +24,9 @@ public:
     static int MinorVersion();
     static int BugVersion();
     static int NonReleaseVersion();
+    // The name of the program's own file in its folder: the application
+    // bundle where there is one, on Linux the executable itself.
+    static QString BundleName();
 
 protected:
     friend class Runtime;

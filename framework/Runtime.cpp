@@ -240,6 +240,14 @@ void Runtime::Finalize()
     menuHandlers.clear();
     pendingOpen.clear();
     pendingDocuments.clear();
+    // A quit outside the main loop leaves the toolkit refusing every event
+    // loop until its main loop has run once; a program started again in the
+    // same process (as tests do) needs them.
+    if (quitting && qApp) {
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QCoreApplication::exec();
+    }
     opened = started = quitting = false;
     exitCode = 0;
 }

@@ -159,6 +159,9 @@ void Window::SetMenuBar(MenuBar *bar)
 
 void Window::Show()
 {
+    // A handler that resumes after its window was closed must not bring it back.
+    if (closing_)
+        return;
     visible_ = true;
     if (opened_)
         showWidget();

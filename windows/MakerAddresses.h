@@ -14,4 +14,10 @@ public:
     // version file.
     static QString WebSpace();
     static QString DonationPage();
+    // The version file and the disk image of the newest build, side by side.
+    static QString VersionFile();
+    static QString DiskImage();
+    static QString NewsPage();
+    // The maker's line under the version in the about window.
+    static QString Copyright();
 };

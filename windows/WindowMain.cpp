@@ -11,9 +11,12 @@
 #include "PopupMenu.h"
 #include "PushButton.h"
 #include "Random.h"
+#include "Runtime.h"
 #include "ShowURL.h"
 #include "StaticText.h"
 #include "TextField.h"
+#include "VersionCheck.h"
+#include "WindowUpdate.h"
 
 #include <cmath>
 
@@ -268,6 +271,14 @@ bool WindowMain::Event_KeyDown(const QString &key)
 
 void WindowMain::Event_Open()
 {
+    if (!prefs()->GetBoolean(QStringLiteral("AutoUpdates"), true))
+        return;
+    QString reply = VersionCheck::Fetch();
+    // Quitting may have begun meanwhile: then no window may come up.
+    if (reply.isEmpty() || Runtime::Quitting())
+        return;
+    if (VersionCheck::NamesNewerBuild(reply, Application::NonReleaseVersion()))
+        WindowUpdate::Instance()->Show();
 }
 
 QString WindowMain::customCaption() const

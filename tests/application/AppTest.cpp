@@ -1,19 +1,24 @@
 #include "App.h"
 #include "AppleMenuItem.h"
+#include "CheckBox.h"
 #include "GuiDriver.h"
 #include "ImageWell.h"
+#include "LocalVersionFile.h"
 #include "MenuBar1.h"
 #include "ModalDialogs.h"
 #include "PopupMenu.h"
 #include "PrefsMenuItem.h"
 #include "PushButton.h"
 #include "QuitMenuItem.h"
+#include "RadioButtonSite.h"
 #include "Runtime.h"
 #include "ShowURL.h"
 #include "Startup.h"
 #include "StaticText.h"
 #include "TestPictures.h"
 #include "WindowMain.h"
+#include "WindowPrefs.h"
+#include "WindowUpdate.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
@@ -25,6 +30,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -291,6 +297,78 @@ TEST_F(AppTest, OpenFileTakesAChosenPictureAndIgnoresAnythingElse)
     EXPECT_EQ(w->theFile, FolderItem(path));
     EXPECT_FALSE(w->StaticTextDrop->Visible());
     EXPECT_TRUE(w->PushButtonPrint->Enabled());
+}
+
+TEST_F(AppTest, PreferencesAndUpdateCommandsShowOneWindowEach)
+{
+    LoopbackHttpServer server;
+    server.Serve("/briskoversion.txt",
+                 LoopbackHttpServer::Reply::Page("HTTP/1.0 200 OK", "2.1.0 build 000000"));
+    LocalVersionFile::UseVersionFile(server);
+    start();
+    EXPECT_EQ(server.RequestCount(), 1);
+    MenuBar1 *bar = MenuBar1::Instance();
+
+    bar->FindItem("FileCheckforUpdates")->Choose();
+    WindowUpdate *update = WindowUpdate::Existing();
+    ASSERT_NE(update, nullptr);
+    EXPECT_TRUE(update->Widget()->isVisible());
+    bar->FindItem("FileCheckforUpdates")->Choose();
+    EXPECT_EQ(WindowUpdate::Existing(), update);
+    EXPECT_EQ(server.RequestCount(), 2);
+    update->Close();
+    QCoreApplication::processEvents();
+    bar->FindItem("FileCheckforUpdates")->Choose();
+    EXPECT_EQ(server.RequestCount(), 3);
+    LocalVersionFile::UseNoVersionFile();
+
+    QWidget *main = WindowMain::Existing()->Widget();
+    GuiDriver::Activate(main);
+    QTest::keyClick(main, Qt::Key_Comma, Qt::ControlModifier);
+    WindowPrefs *prefs = WindowPrefs::Existing();
+    ASSERT_NE(prefs, nullptr);
+    EXPECT_TRUE(prefs->Widget()->isVisible());
+    bar->FindItem("FilePreferences")->Choose();
+    EXPECT_EQ(WindowPrefs::Existing(), prefs);
+}
+
+TEST_F(AppTest, QuittingDuringTheStartUpCheckKeepsEveryChoiceAndShowsNoWindow)
+{
+    LoopbackHttpServer server;
+    server.Serve("/briskoversion.txt", LoopbackHttpServer::Reply::Slow("2.1.0 build 999999", 2, 500));
+    LocalVersionFile::UseVersionFile(server);
+    // While the check waits the user sets preferences and quits.
+    QTimer::singleShot(100, [] {
+        MenuBar1::Instance()->FindItem("FilePreferences")->Choose();
+        WindowPrefs *w = WindowPrefs::Existing();
+        QTest::mouseClick(w->Find<RadioButtonSite>("RadioButtonSite", 2)->Widget(), Qt::LeftButton);
+        QTest::mouseClick(w->CheckBox1->Widget(), Qt::LeftButton);
+        QWidget *main = WindowMain::Existing()->Widget();
+        GuiDriver::Activate(main);
+        QTest::keyClick(main, Qt::Key_Q, Qt::ControlModifier);
+    });
+    start();
+    LocalVersionFile::UseNoVersionFile();
+    EXPECT_TRUE(Runtime::Quitting());
+    EXPECT_EQ(WindowUpdate::Existing(), nullptr);
+    EXPECT_TRUE(Window::OpenWindows().empty());
+    QString written = read(mainPrefs());
+    EXPECT_TRUE(written.contains("<key>PrefsSite</key>\n\t<integer>2</integer>")) << written.toStdString();
+    EXPECT_TRUE(written.contains("<key>AutoUpdates</key>\n\t<false/>")) << written.toStdString();
+}
+
+TEST_F(AppTest, QuittingWhileTheUpdateWindowWaits)
+{
+    start();
+    LoopbackHttpServer server;
+    server.Serve("/briskoversion.txt", LoopbackHttpServer::Reply::Silent());
+    LocalVersionFile::UseVersionFile(server);
+    QTimer::singleShot(100, [] { Quit(); });
+    MenuBar1::Instance()->FindItem("FileCheckforUpdates")->Choose();
+    LocalVersionFile::UseNoVersionFile();
+    EXPECT_TRUE(Runtime::Quitting());
+    EXPECT_TRUE(Window::OpenWindows().empty());
+    EXPECT_TRUE(read(mainPrefs()).contains("<key>AutoUpdates</key>"));
 }
 
 } // namespace
