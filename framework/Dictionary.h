@@ -1,7 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <QHash>
+#include <cstdint>
+#include <QHashFunctions>
 #include <QString>
 #include <utility>
 #include <vector>
@@ -10,8 +10,10 @@
 // were first added. Setting an existing key keeps its place; removing a key
 // closes the gap. Keys compare exactly (letter case counts).
 //
-// Lookup and key-by-position are O(1); Remove is O(n). Small tables, which
-// are most of them, are searched directly and build no hash at all.
+// The entries stand in one array in their order, so the key at a position
+// is at hand; a table of positions, probed by hash, finds a key in O(1).
+// Small tables, which are most of them, are searched directly and build no
+// such table. Remove is O(n).
 template <typename T> class Dictionary
 {
 public:
@@ -39,16 +41,21 @@ public:
 
     void Set(const QString &key, T value)
     {
-        const qsizetype i = find(key);
+        const uint32_t hash = slots_.empty() ? 0 : hashOf(key);
+        const qsizetype i = slots_.empty() ? findDirectly(key) : findHashed(key, hash);
         if (i >= 0) {
             entries_[i].second = std::move(value);
             return;
         }
+        if (entries_.empty())
+            entries_.reserve(SmallSize);
         entries_.emplace_back(key, std::move(value));
-        if (index_)
-            index_->insert(key, entries_.size() - 1);
-        else if (entries_.size() > SmallSize)
+        if (!slots_.empty() && entries_.size() * 2 <= slots_.size()) {
+            hashes_.push_back(hash);
+            place(entries_.size() - 1);
+        } else if (entries_.size() > SmallSize) {
             rebuildIndex();
+        }
     }
 
     void Remove(const QString &key)
@@ -57,11 +64,9 @@ public:
         if (i < 0)
             return;
         entries_.erase(entries_.begin() + i);
-        if (index_) {
-            index_->remove(key);
-            for (auto it = index_->begin(); it != index_->end(); ++it)
-                if (it.value() > i)
-                    --it.value();
+        if (!slots_.empty()) {
+            hashes_.erase(hashes_.begin() + i);
+            rebuildIndex();
         }
     }
 
@@ -74,26 +79,63 @@ public:
 private:
     static constexpr size_t SmallSize = 8;
 
+    // Seeded per run, so that no file can make its keys collide on purpose.
+    static uint32_t hashOf(const QString &key) { return uint32_t(qHash(key, QHashSeed::globalSeed())); }
+
     qsizetype find(const QString &key) const
     {
-        if (index_)
-            return index_->value(key, -1);
+        return slots_.empty() ? findDirectly(key) : findHashed(key, hashOf(key));
+    }
+
+    qsizetype findDirectly(const QString &key) const
+    {
         for (size_t i = 0; i < entries_.size(); ++i)
             if (entries_[i].first == key)
                 return qsizetype(i);
         return -1;
     }
 
+    qsizetype findHashed(const QString &key, uint32_t hash) const
+    {
+        const size_t mask = slots_.size() - 1;
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            const int32_t i = slots_[s];
+            if (i < 0)
+                return -1;
+            if (hashes_[i] == hash && entries_[i].first == key)
+                return i;
+        }
+    }
+
+    void place(size_t i)
+    {
+        const size_t mask = slots_.size() - 1;
+        size_t s = hashes_[i] & mask;
+        while (slots_[s] >= 0)
+            s = (s + 1) & mask;
+        slots_[s] = int32_t(i);
+    }
+
     void rebuildIndex()
     {
-        if (entries_.size() <= SmallSize)
+        if (entries_.size() <= SmallSize) {
+            slots_.clear();
+            hashes_.clear();
             return;
-        index_ = std::make_unique<QHash<QString, qsizetype>>();
-        index_->reserve(qsizetype(entries_.size()));
+        }
+        size_t size = 32;
+        while (size < entries_.size() * 4)
+            size *= 2;
+        for (size_t i = hashes_.size(); i < entries_.size(); ++i)
+            hashes_.push_back(hashOf(entries_[i].first));
+        slots_.assign(size, -1);
         for (size_t i = 0; i < entries_.size(); ++i)
-            index_->insert(entries_[i].first, qsizetype(i));
+            place(i);
     }
 
     std::vector<std::pair<QString, T>> entries_;
-    std::unique_ptr<QHash<QString, qsizetype>> index_;
+    // Only while the table of positions exists: each entry's hash, and the
+    // table itself, at most half full so that probes stay short.
+    std::vector<uint32_t> hashes_;
+    std::vector<int32_t> slots_;
 };

@@ -1,5 +1,6 @@
 #include "TextInputStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -9,7 +10,7 @@ constexpr qint64 ChunkSize = 1 << 16;
 std::unique_ptr<TextInputStream> TextInputStream::Open(const QString &path)
 {
     std::unique_ptr<TextInputStream> stream(new TextInputStream(path));
-    if (!stream->file_.open(QIODevice::ReadOnly))
+    if (!stream->file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return nullptr;
     return stream;
 }
@@ -23,11 +24,14 @@ bool TextInputStream::fill()
 {
     if (pos_ < buffer_.size())
         return true;
-    buffer_.clear();
     pos_ = 0;
-    if (!file_.isOpen())
+    if (!file_.isOpen()) {
+        buffer_.clear();
         return false;
-    buffer_ = file_.read(ChunkSize);
+    }
+    // The same storage for every chunk: no allocation per read.
+    buffer_.resize(ChunkSize);
+    buffer_.resize(std::max<qint64>(0, file_.read(buffer_.data(), ChunkSize)));
     if (skipLineFeed_ && !buffer_.isEmpty()) {
         skipLineFeed_ = false;
         if (buffer_.front() == '\n')
@@ -36,9 +40,8 @@ bool TextInputStream::fill()
     return pos_ < buffer_.size();
 }
 
-QString TextInputStream::ReadLine()
+QByteArrayView TextInputStream::nextLine(QByteArray &spanning)
 {
-    QByteArray spanning; // the start of a line that runs on past the buffer
     bool spans = false;
     while (fill()) {
         const char *begin = buffer_.constData() + pos_;
@@ -64,11 +67,27 @@ QString TextInputStream::ReadLine()
             }
         }
         if (!spans)
-            return QString::fromUtf8(begin, end - begin);
+            return QByteArrayView(begin, end - begin);
         spanning.append(begin, end - begin);
         break;
     }
-    return QString::fromUtf8(spanning);
+    return spanning;
+}
+
+QString TextInputStream::ReadLine()
+{
+    QString line;
+    ReadLine(line);
+    return line;
+}
+
+void TextInputStream::ReadLine(QString &line)
+{
+    QByteArray spanning;
+    const QByteArrayView bytes = nextLine(spanning);
+    line.resize(decoder_.requiredSpace(bytes.size()));
+    QChar *end = decoder_.appendToBuffer(line.data(), bytes);
+    line.resize(end - line.constData());
 }
 
 bool TextInputStream::IsEOF()

@@ -387,17 +387,49 @@ QString plistDict::BracketsToCode(const QString &s)
 
 QString plistDict::CodeToBrackets(const QString &s)
 {
+    return s.contains(u'&') ? CodeToBrackets(QStringView(s)) : s;
+}
+
+QString plistDict::CodeToBrackets(QStringView s)
+{
     if (!s.contains(u'&'))
-        return s;
-    QString decoded = s;
-    decoded.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    decoded.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        return s.toString();
+    // One pass: replacing "&lt;" first and then "&gt;" gives the same, as
+    // neither replacement can make the other's code.
+    QString decoded;
+    decoded.reserve(s.size());
+    qsizetype from = 0;
+    for (qsizetype at = s.indexOf(u'&'); at >= 0; at = s.indexOf(u'&', at + 1)) {
+        const QStringView code = s.mid(at, 4);
+        const bool lt = code == u"&lt;";
+        if (!lt && code != u"&gt;")
+            continue;
+        decoded.append(s.mid(from, at - from));
+        decoded.append(lt ? u'<' : u'>');
+        from = at + 4;
+        at += 3;
+    }
+    decoded.append(s.mid(from));
     return decoded;
 }
 
 bool plistDict::SameText(QStringView a, QStringView b)
 {
-    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+    if (a.size() != b.size())
+        return false;
+    // Tags and type names are ASCII: compare those here, leave the rest to Qt.
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if ((x | y) >= 128)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lower = x | 0x20;
+        if (lower != (y | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return true;
 }
 
 QString plistDict::StripAll(const QString &s)

@@ -158,6 +158,7 @@ public:
     // is escaped: an ampersand stays as it is both ways.
     static QString BracketsToCode(const QString &s);
     static QString CodeToBrackets(const QString &s);
+    static QString CodeToBrackets(QStringView s);
     // Text equality that ignores letter case, as the store compares type names.
     static bool SameText(QStringView a, QStringView b);
 

@@ -3,6 +3,7 @@
 #include "plistDict.h"
 #include "TextInputStream.h"
 
+#include <array>
 #include <memory>
 
 namespace {
@@ -27,26 +28,52 @@ bool endsNode(QStringView endTag, QStringView last)
 QString shared(QStringView tag)
 {
     static const QString known[] = {
-        QStringLiteral("string"),   QStringLiteral("integer"), QStringLiteral("/string"),
-        QStringLiteral("/integer"), QStringLiteral("dict"),    QStringLiteral("array"),
-        QStringLiteral("real"),     QStringLiteral("/real"),   QStringLiteral("date"),
-        QStringLiteral("/date"),    QStringLiteral("data"),    QStringLiteral("/data"),
-        QStringLiteral("/key"),     QStringLiteral("/dict"),   QStringLiteral("/array"),
+        QStringLiteral("string"), QStringLiteral("integer"), QStringLiteral("real"),
+        QStringLiteral("date"),   QStringLiteral("data"),    QStringLiteral("dict"),
+        QStringLiteral("array"),  QStringLiteral("/string"), QStringLiteral("/integer"),
+        QStringLiteral("/real"),  QStringLiteral("/date"),   QStringLiteral("/data"),
+        QStringLiteral("/dict"),  QStringLiteral("/array"),  QStringLiteral("/key"),
     };
     for (const QString &name : known)
-        if (name == tag)
+        if (name.size() == tag.size() && name.front() == tag.front() && name == tag)
             return name;
     return tag.toString();
+}
+
+// The decimal text of an array index; the small ones, which every array
+// has, are made once.
+QString indexText(int index)
+{
+    static const auto small = [] {
+        std::array<QString, 1024> texts;
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] = QString::number(i);
+        return texts;
+    }();
+    return size_t(index) < small.size() ? small[size_t(index)] : QString::number(index);
+}
+
+// Where the two characters first stand together in text, from a position on,
+// or -1.
+qsizetype findPair(QStringView text, char16_t first, char16_t second, qsizetype from = 0)
+{
+    for (;;) {
+        const qsizetype at = text.indexOf(QChar(first), from);
+        if (at < 0 || at + 1 >= text.size())
+            return -1;
+        if (text[at + 1] == QChar(second))
+            return at;
+        from = at + 1;
+    }
 }
 
 // Where "</" followed by the name (letter case ignored) begins in text, or -1.
 // With bracket, the name must be followed by ">".
 qsizetype findClosing(QStringView text, QStringView name, bool bracket)
 {
-    for (qsizetype at = text.indexOf(u"</"); at >= 0; at = text.indexOf(u"</", at + 1)) {
+    for (qsizetype at = findPair(text, u'<', u'/'); at >= 0; at = findPair(text, u'<', u'/', at + 1)) {
         const QStringView rest = text.mid(at + 2);
-        if (rest.startsWith(name, Qt::CaseInsensitive) &&
-            (!bracket || rest.mid(name.size()).startsWith(u'>')))
+        if (same(rest.left(name.size()), name) && (!bracket || rest.mid(name.size()).startsWith(u'>')))
             return at;
     }
     return -1;
@@ -62,19 +89,30 @@ bool isClosingTag(QStringView field, QStringView tag)
 void appendDecoded(QString &pending, QStringView piece)
 {
     if (piece.contains(u'&'))
-        pending.append(plistDict::CodeToBrackets(piece.toString()));
+        pending.append(plistDict::CodeToBrackets(piece));
     else
         pending.append(piece);
 }
 
 } // namespace
 
-// The reading state of one node whose entries are being read.
+// The reading state of one node whose entries are being read. Frames are
+// kept for the next node at the same depth, with the storage of their line.
 struct plistReader::Frame
 {
-    explicit Frame(plistDict &node) : node(&node), endTag(node.isArray ? u"</array>" : u"</dict>") {}
+    void start(plistDict &n)
+    {
+        node = &n;
+        endTag = n.isArray ? u"</array>" : u"</dict>";
+        currentKey.clear();
+        currentType.clear();
+        openTag.clear();
+        pending.clear();
+        open = ended = inLine = false;
+        next = -1;
+    }
 
-    plistDict *node;
+    plistDict *node = nullptr;
     QStringView endTag;
     QString currentKey;
     QString currentType;
@@ -93,15 +131,22 @@ plistReader::plistReader(TextInputStream &stream) : stream_(stream)
 
 plistReader::~plistReader() = default;
 
+void plistReader::push(plistDict &node)
+{
+    if (depth_ == frames_.size())
+        frames_.emplace_back();
+    frames_[depth_++].start(node);
+}
+
 void plistReader::Read(plistDict &node)
 {
-    frames_.clear();
-    frames_.emplace_back(node);
-    while (!frames_.empty()) {
-        Frame &f = frames_.back();
+    depth_ = 0;
+    push(node);
+    while (depth_ > 0) {
+        Frame &f = frames_[depth_ - 1];
         if (f.next >= 0) {
             if (plistDict *child = handleField(f, nextField(f)))
-                frames_.emplace_back(*child);
+                push(*child);
             continue;
         }
         if (f.inLine) {
@@ -111,10 +156,10 @@ void plistReader::Read(plistDict &node)
                 f.pending.append(u'\r');
         }
         if (f.ended || stream_.IsEOF()) {
-            frames_.pop_back();
+            --depth_;
             continue;
         }
-        f.line = stream_.ReadLine();
+        stream_.ReadLine(f.line);
         f.next = 0;
         while (f.next < f.line.size() && f.line[f.next].unicode() < 32)
             ++f.next;
@@ -122,11 +167,21 @@ void plistReader::Read(plistDict &node)
     }
 }
 
+// The same keys come again and again in the records of a file: they share
+// one text, which saves the memory (and the time) of a copy for each.
+QString plistReader::sharedKey(QStringView key)
+{
+    QString &slot = keys_[qHash(key) % keys_.size()];
+    if (slot != key)
+        slot = key.toString();
+    return slot;
+}
+
 // Elements that stand next to each other on a line ("><") are separate fields.
 QStringView plistReader::nextField(Frame &f)
 {
     const QStringView line(f.line);
-    const qsizetype at = line.indexOf(u"><", f.next);
+    const qsizetype at = findPair(line, u'>', u'<', f.next);
     QStringView field;
     if (at < 0) {
         field = line.mid(f.next);
@@ -141,11 +196,11 @@ QStringView plistReader::nextField(Frame &f)
 plistDict *plistReader::handleField(Frame &f, QStringView field)
 {
     plistDict &node = *f.node;
-    if (field.startsWith(u"<key>", Qt::CaseInsensitive)) {
+    if (same(field.left(5), u"<key>")) {
         QStringView key = field.mid(5);
-        if (key.endsWith(u"</key>", Qt::CaseInsensitive))
+        if (same(key.right(6), u"</key>"))
             key.chop(6);
-        f.currentKey = key.toString();
+        f.currentKey = sharedKey(key);
         f.ended = endsNode(f.endTag, key);
         return nullptr;
     }
@@ -187,7 +242,7 @@ plistDict *plistReader::openElement(Frame &f, QStringView field, QStringView tag
     plistDict &node = *f.node;
     if (node.isArray) {
         ++node.indexOf;
-        f.currentKey = QString::number(node.indexOf);
+        f.currentKey = indexText(node.indexOf);
     }
 
     const bool isTrue = same(tag, u"true/");
@@ -225,8 +280,10 @@ plistDict *plistReader::openElement(Frame &f, QStringView field, QStringView tag
     f.ended = endsNode(f.endTag, after);
     const qsizetype close = findClosing(after, tag, false);
     if (close >= 0) {
-        f.pending = after.left(close).toString();
-        node.values.Set(f.currentKey, plistDict::CodeToBrackets(f.pending));
+        // Decoding twice gives what decoding once gives: the pending text
+        // may hold the decoded form and share it with the value.
+        f.pending = plistDict::CodeToBrackets(after.left(close));
+        node.values.Set(f.currentKey, f.pending);
         return nullptr;
     }
     f.open = true;

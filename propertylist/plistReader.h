@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <QString>
 #include <QStringView>
 #include <vector>
@@ -30,6 +31,8 @@ public:
 private:
     struct Frame;
 
+    void push(plistDict &node);
+    QString sharedKey(QStringView key);
     QStringView nextField(Frame &f);
     // Handles one field; answers a child node that reads the following lines.
     plistDict *handleField(Frame &f, QStringView field);
@@ -37,4 +40,6 @@ private:
 
     TextInputStream &stream_;
     std::vector<Frame> frames_;
+    size_t depth_ = 0;
+    std::array<QString, 256> keys_;
 };

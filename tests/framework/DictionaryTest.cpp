@@ -1,5 +1,7 @@
 #include "Dictionary.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace {

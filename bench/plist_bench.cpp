@@ -1,0 +1,191 @@
+// Loading and saving property-list files, against libplist's XML parser and
+// writer and against a plain line-by-line read of the same file.
+//
+// Two files are made at start: "strings" (100,000 string keys in the top
+// dictionary, about 12 MB) and "records" (an array of 100,000 dicts of six
+// typed values each, about 35 MB).
+
+#include "FolderItem.h"
+#include "plist.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <plist/plist.h>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const char *const Header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                           "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                           "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                           "<plist version=\"1.0\">\n<dict>\n";
+
+QByteArray stringsFile()
+{
+    QByteArray text = Header;
+    text.reserve(13 << 20);
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray n = QByteArray::number(i).rightJustified(6, '0');
+        text.append("\t<key>key").append(n).append("</key>\n\t<string>The value of entry ").append(n);
+        text.append(", long enough to look like a real setting &lt;")
+            .append(n)
+            .append("&gt; here</string>\n");
+    }
+    return text.append("</dict>\n</plist>\n");
+}
+
+QByteArray recordsFile()
+{
+    QByteArray text = Header;
+    text.reserve(40 << 20);
+    text.append("\t<key>records</key>\n\t<array>\n");
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text.append("\t\t<dict>\n\t\t\t<key>title</key>\n\t\t\t<string>Cover art for the album number ")
+            .append(n)
+            .append(" of the shelf</string>\n\t\t\t<key>count</key>\n\t\t\t<integer>")
+            .append(n)
+            .append("</integer>\n\t\t\t<key>width</key>\n\t\t\t<real>")
+            .append(n)
+            .append(".25</real>\n\t\t\t<key>printed</key>\n\t\t\t<true/>\n"
+                    "\t\t\t<key>added</key>\n\t\t\t<date>2024-05-06T07:08:09Z</date>\n"
+                    "\t\t\t<key>thumbnail</key>\n\t\t\t<data>\n"
+                    "\t\t\tiVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwAD\n"
+                    "\t\t\t</data>\n\t\t</dict>\n");
+    }
+    return text.append("\t</array>\n</dict>\n</plist>\n");
+}
+
+struct Files
+{
+    Files()
+    {
+        const QByteArray contents[] = {stringsFile(), recordsFile()};
+        for (int i = 0; i < 2; ++i) {
+            path[i] = dir.filePath(i == 0 ? "strings.plist" : "records.plist");
+            QFile f(path[i]);
+            if (!f.open(QIODevice::WriteOnly) || f.write(contents[i]) != contents[i].size())
+                std::abort();
+            bytes[i] = contents[i].size();
+        }
+    }
+    QTemporaryDir dir;
+    QString path[2];
+    qint64 bytes[2];
+};
+
+Files &files()
+{
+    static Files instance;
+    return instance;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        std::abort();
+    return f.readAll();
+}
+
+void label(benchmark::State &state)
+{
+    const int which = int(state.range(0));
+    state.SetLabel(which == 0 ? "strings" : "records");
+    state.SetBytesProcessed(state.iterations() * files().bytes[which]);
+}
+
+void PlainLineRead(benchmark::State &state)
+{
+    const QString path = files().path[state.range(0)];
+    for (auto _ : state) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            std::abort();
+        qint64 lines = 0;
+        while (!f.atEnd()) {
+            const QByteArray line = f.readLine();
+            benchmark::DoNotOptimize(line.constData());
+            ++lines;
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    label(state);
+}
+
+void PlistLoad(benchmark::State &state)
+{
+    const FolderItem file(files().path[state.range(0)]);
+    for (auto _ : state) {
+        auto store = std::make_unique<plist>(file);
+        if (store->error)
+            std::abort();
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    label(state);
+}
+
+void PlistSave(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("copy.plist");
+    QFile::copy(files().path[state.range(0)], copy);
+    plist store{FolderItem(copy)};
+    for (auto _ : state) {
+        store.Save();
+        if (store.error)
+            std::abort();
+    }
+    label(state);
+}
+
+void LibplistXmlParse(benchmark::State &state)
+{
+    const QByteArray xml = readAll(files().path[state.range(0)]);
+    for (auto _ : state) {
+        plist_t tree = nullptr;
+        plist_from_xml(xml.constData(), uint32_t(xml.size()), &tree);
+        if (!tree)
+            std::abort();
+        state.PauseTiming();
+        plist_free(tree);
+        state.ResumeTiming();
+    }
+    label(state);
+}
+
+void LibplistXmlWrite(benchmark::State &state)
+{
+    const QByteArray xml = readAll(files().path[state.range(0)]);
+    plist_t tree = nullptr;
+    plist_from_xml(xml.constData(), uint32_t(xml.size()), &tree);
+    for (auto _ : state) {
+        char *out = nullptr;
+        uint32_t length = 0;
+        plist_to_xml(tree, &out, &length);
+        QFile f(QString(files().path[state.range(0)]) + ".libplist");
+        if (!out || !f.open(QIODevice::WriteOnly) || f.write(out, length) != length)
+            std::abort();
+        plist_to_xml_free(out);
+    }
+    plist_free(tree);
+    label(state);
+}
+
+} // namespace
+
+// Warmed up: the first pass of each runs on fresh memory from the system,
+// whose page faults would dominate what is measured here.
+#define PLIST_BENCHMARK(name)                                                                                \
+    BENCHMARK(name)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2)
+
+PLIST_BENCHMARK(PlainLineRead);
+PLIST_BENCHMARK(PlistLoad);
+PLIST_BENCHMARK(PlistSave);
+PLIST_BENCHMARK(LibplistXmlParse);
+PLIST_BENCHMARK(LibplistXmlWrite);
+
+BENCHMARK_MAIN();
