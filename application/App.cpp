@@ -8,6 +8,7 @@
 #include "NumberText.h"
 #include "Picture.h"
 #include "PrefsMenuItem.h"
+#include "PrinterSetup.h"
 #include "PushButton.h"
 #include "ShowURL.h"
 #include "SpecialFolder.h"
@@ -167,6 +168,10 @@ bool App::FilePreferences_Action()
 
 bool App::FilePageSetup_Action()
 {
+    PrinterSetup setup;
+    setup.SetSetupString(prefs->root->GetString(QStringLiteral("PageSetupSettings"), QString()));
+    if (setup.PageSetupDialog())
+        prefs->root->SetString(QStringLiteral("PageSetupSettings"), setup.SetupString());
     return false;
 }
 

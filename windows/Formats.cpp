@@ -9,17 +9,19 @@ struct Row
     const char *name;
     const char *caption;
     double proportion;
+    Formats::PrintSize printed;
 };
 
 // The preview proportions are their own: "DVD slim" shares the DVD's and
-// "CD back" is not its caption's.
+// "CD back" is not its caption's. Neither are the printed sizes conversions of
+// the captions: they fit the cases' inserts.
 const std::array<Row, 6> rows = {{
-    {"Blu-Ray", "197 x 137 mm", 197.0 / 137.0},
-    {"DVD", "272 x 182 mm", 1.5},
-    {"DVD slim", "265 x 182 mm", 1.5},
-    {"CD front", "120 x120 mm", 1.0},
-    {"CD back", "150 x 118 mm", 425.0 / 334.0},
-    {"Custom", "", 0.0},
+    {"Blu-Ray", "197 x 137 mm", 197.0 / 137.0, {390, 560}},
+    {"DVD", "272 x 182 mm", 1.5, {520, 780}},
+    {"DVD slim", "265 x 182 mm", 1.5, {520, 755}},
+    {"CD front", "120 x120 mm", 1.0, {340, 340}},
+    {"CD back", "150 x 118 mm", 425.0 / 334.0, {335, 425}},
+    {"Custom", "", 0.0, {0, 0}},
 }};
 
 } // namespace
@@ -69,4 +71,9 @@ bool Formats::FittedToWidth(Format format, double proportion)
     default:
         return false;
     }
+}
+
+Formats::PrintSize Formats::Printed(Format format)
+{
+    return format == None ? PrintSize{0, 0} : rows[size_t(format)].printed;
 }

@@ -20,4 +20,14 @@ public:
     static double Proportion(Format format);
     // Whether the preview fills the well's width (otherwise its height).
     static bool FittedToWidth(Format format, double proportion);
+
+    // The printed size in points of a fixed format, turned a quarter turn from
+    // the preview: across the page and down it. The custom size and a text that
+    // names no format give 0 x 0.
+    struct PrintSize
+    {
+        int across;
+        int down;
+    };
+    static PrintSize Printed(Format format);
 };

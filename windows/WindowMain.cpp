@@ -5,10 +5,14 @@
 #include "CoverSites.h"
 #include "DragItem.h"
 #include "Formats.h"
+#include "Graphics.h"
 #include "ImageWell.h"
 #include "Keyboard.h"
 #include "NumberText.h"
+#include "OpenPrinterDialog.h"
 #include "PopupMenu.h"
+#include "PrinterSetup.h"
+#include "PrintLayout.h"
 #include "PushButton.h"
 #include "Random.h"
 #include "Runtime.h"
@@ -16,6 +20,7 @@
 #include "StaticText.h"
 #include "TextField.h"
 #include "VersionCheck.h"
+#include "WindowUnits.h"
 #include "WindowUpdate.h"
 
 #include <cmath>
@@ -152,6 +157,39 @@ void WindowMain::PushButtonFind_Action()
 
 void WindowMain::PushButtonPrint_Action()
 {
+    if (theCover.IsNull())
+        return;
+    // The cover itself stays as it is: the preview is never turned.
+    Picture p = theCover.Rotate270MBS();
+
+    Formats::Format format = Formats::Find(PopupMenuFormat->Text());
+    Formats::PrintSize size = Formats::Printed(format);
+    if (format == Formats::Custom) {
+        // Turned a quarter turn: the custom height runs across the page.
+        size.across = PrintLayout::Points(
+            prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
+        size.down = PrintLayout::Points(
+            prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
+    }
+
+    PrinterSetup s;
+    QString stored = prefs()->GetString(QStringLiteral("PageSetupSettings"), QString());
+    if (stored.isEmpty()) {
+        if (s.PageSetupDialog())
+            prefs()->SetString(QStringLiteral("PageSetupSettings"), s.SetupString());
+    } else {
+        s.SetSetupString(stored);
+    }
+
+    std::unique_ptr<Graphics> g = OpenPrinterDialog(s);
+    if (!g)
+        return;
+    PrintLayout layout(size.across, size.down, s.Width(), s.Height());
+    if (Formats::Find(PopupMenuFormat->Text()) == Formats::CDFront)
+        layout.DrawFolded(*g, p);
+    else
+        layout.DrawPlain(*g, p);
+    // Letting go of the surface prints the page.
 }
 
 void WindowMain::ImageWellMain_Open()
@@ -225,6 +263,7 @@ void WindowMain::BevelButtonSize_Open()
 
 void WindowMain::BevelButtonSize_Action()
 {
+    WindowUnits::Instance()->Show();
 }
 
 void WindowMain::ShowImage()
@@ -254,7 +293,7 @@ void WindowMain::ShowImage()
         ImageWellMain->SetImage(Picture());
         return;
     }
-    ImageWellMain->SetImage(theCover.ScaleMBS(int(width), int(height), false, 0));
+    ImageWellMain->SetImage(theCover.ScaleMBS(ToInteger(width), ToInteger(height), false, 0));
 }
 
 void WindowMain::Event_Close()

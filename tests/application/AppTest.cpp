@@ -23,11 +23,13 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -369,6 +371,43 @@ TEST_F(AppTest, QuittingWhileTheUpdateWindowWaits)
     EXPECT_TRUE(Runtime::Quitting());
     EXPECT_TRUE(Window::OpenWindows().empty());
     EXPECT_TRUE(read(mainPrefs()).contains("<key>AutoUpdates</key>"));
+}
+
+TEST_F(AppTest, PageSetupIsKeptAcrossAQuitAndANewStart)
+{
+    start();
+    const auto landscape = [](QDialog &dialog) {
+        dialog.findChild<QRadioButton *>("landscape")->click();
+        dialog.accept();
+    };
+    {
+        // Cancelled: the key is there, empty.
+        DialogAnswers answers({Cancel()});
+        MenuBar1::Instance()->FindItem("FilePageSetup")->Choose();
+        EXPECT_EQ(answers.Shown(), QStringList({"QPageSetupDialog"}));
+    }
+    EXPECT_EQ(App::Get()->prefs->root->GetType("PageSetupSettings"), "string");
+    EXPECT_EQ(App::Get()->prefs->root->GetString("PageSetupSettings", "?"), "");
+    {
+        DialogAnswers answers({landscape});
+        MenuBar1::Instance()->FindItem("FilePageSetup")->Choose();
+    }
+    const QString stored = App::Get()->prefs->root->GetString("PageSetupSettings", "");
+    EXPECT_TRUE(stored.contains("orientation=landscape")) << stored.toStdString();
+    Quit();
+    Runtime::Finalize();
+
+    start();
+    EXPECT_EQ(App::Get()->prefs->root->GetString("PageSetupSettings", ""), stored);
+    // The dialog begins with the setup kept.
+    bool wasLandscape = false;
+    DialogAnswers answers({[&wasLandscape](QDialog &dialog) {
+        wasLandscape = dialog.findChild<QRadioButton *>("landscape")->isChecked();
+        dialog.reject();
+    }});
+    MenuBar1::Instance()->FindItem("FilePageSetup")->Choose();
+    EXPECT_TRUE(wasLandscape);
+    EXPECT_EQ(App::Get()->prefs->root->GetString("PageSetupSettings", ""), stored);
 }
 
 } // namespace

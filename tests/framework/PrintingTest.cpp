@@ -1,8 +1,10 @@
+#include "DrawingRecorder.h"
 #include "Graphics.h"
 #include "ModalDialogs.h"
 #include "OpenPrinterDialog.h"
 #include "Picture.h"
 #include "PrinterSetup.h"
+#include "RenderedPage.h"
 
 #include <gtest/gtest.h>
 #include <QComboBox>
@@ -15,61 +17,9 @@
 
 namespace {
 
+using namespace RenderedPage;
+
 const QString kA4 = "paper=A4;orientation=portrait;margins=36,36,36,36;printer=";
-
-// Every drawing call, as text.
-struct Recorder : Graphics::Observer
-{
-    QStringList calls;
-    Recorder() { Graphics::SetObserver(this); }
-    ~Recorder() override { Graphics::SetObserver(nullptr); }
-    void DrawPicture(const Picture &p, int x, int y, int w, int h, int sx, int sy, int sw, int sh) override
-    {
-        calls << QString("picture %1x%2 at %3,%4 %5x%6 from %7,%8 %9x%10")
-                     .arg(p.Width())
-                     .arg(p.Height())
-                     .arg(x)
-                     .arg(y)
-                     .arg(w)
-                     .arg(h)
-                     .arg(sx)
-                     .arg(sy)
-                     .arg(sw)
-                     .arg(sh);
-    }
-    void DrawLine(int x1, int y1, int x2, int y2) override
-    {
-        calls << QString("line %1,%2 %3,%4").arg(x1).arg(y1).arg(x2).arg(y2);
-    }
-};
-
-// The page rendered crisply at two pixels a point.
-QImage renderPage(const QString &pdf)
-{
-    const QString stem = pdf + "-page";
-    QProcess::execute("pdftoppm", {"-r", "144", "-png", "-singlefile", pdf, stem});
-    return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
-}
-
-QRect boundsOf(const QImage &page, const QRect &area, const std::function<bool(QRgb)> &match)
-{
-    QRect bounds;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (match(page.pixel(x, y)))
-                bounds |= QRect(x, y, 1, 1);
-    return bounds;
-}
-
-bool isRed(QRgb c)
-{
-    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
-}
-
-bool isBlack(QRgb c)
-{
-    return qRed(c) < 60 && qGreen(c) < 60 && qBlue(c) < 60;
-}
 
 // A page's point as a pixel of the rendered page, the printable area beginning 36 points in.
 int px(int points)
@@ -181,7 +131,7 @@ TEST(Printing, PrintsPicturesAndMarksAtTheirSizeInPointsFromThePrintableCorner)
     setup.SetSetupString(kA4);
     PrintNextDialogToPdf(pdf);
     {
-        Recorder recorder;
+        DrawingRecorder recorder;
         std::unique_ptr<Graphics> g = OpenPrinterDialog(setup);
         ASSERT_NE(g, nullptr);
         g->DrawPicture(turned, 100, 200, 75, 150, 0, 0, 20, 40);
@@ -193,7 +143,7 @@ TEST(Printing, PrintsPicturesAndMarksAtTheirSizeInPointsFromThePrintableCorner)
                                                "line 10,400 20,400", "line 300,10 300,20"}));
     }
 
-    const QImage page = renderPage(pdf);
+    const QImage page = Render(pdf);
     ASSERT_EQ(page.size(), QSize(1190, 1684)); // A4 at 144 dpi
     const struct
     {
@@ -201,7 +151,7 @@ TEST(Printing, PrintsPicturesAndMarksAtTheirSizeInPointsFromThePrintableCorner)
         std::function<bool(QRgb)> match;
         QRect points;
     } areas[] = {
-        {"red", isRed, {100, 275, 75, 75}},
+        {"red", IsRed, {100, 275, 75, 75}},
         {"blue", [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60; }, {100, 200, 75, 75}},
         {"green",
          [](QRgb c) { return qGreen(c) > 200 && qRed(c) < 60 && qBlue(c) < 60; },
@@ -209,18 +159,18 @@ TEST(Printing, PrintsPicturesAndMarksAtTheirSizeInPointsFromThePrintableCorner)
     };
     for (const auto &area : areas) {
         SCOPED_TRACE(area.name);
-        const QRect found = boundsOf(page, page.rect(), area.match);
+        const QRect found = BoundsOf(page, page.rect(), area.match);
         EXPECT_NEAR(found.left(), px(area.points.left()), 1);
         EXPECT_NEAR(found.top(), px(area.points.top()), 1);
         EXPECT_NEAR(found.width(), area.points.width() * 2, 1);
         EXPECT_NEAR(found.height(), area.points.height() * 2, 1);
     }
 
-    const QRect across = boundsOf(page, QRect(px(0), px(390), 100, 40), isBlack);
+    const QRect across = BoundsOf(page, QRect(px(0), px(390), 100, 40), IsBlack);
     EXPECT_EQ(across.left(), px(10));
     EXPECT_EQ(across.width(), 20);
     EXPECT_EQ(across.height(), 2);
-    const QRect down = boundsOf(page, QRect(px(290), px(0), 40, 100), isBlack);
+    const QRect down = BoundsOf(page, QRect(px(290), px(0), 40, 100), IsBlack);
     EXPECT_EQ(down.top(), px(10));
     EXPECT_EQ(down.height(), 20);
     EXPECT_EQ(down.width(), 2);
@@ -243,14 +193,14 @@ TEST(Graphics, DrawsOnAnyPainterWithTenUnitMarksAtTenUnits)
 {
     QImage canvas(40, 20, QImage::Format_RGB32);
     canvas.fill(Qt::white);
-    Recorder recorder;
+    DrawingRecorder recorder;
     {
         QPainter painter(&canvas);
         Graphics g(painter);
         g.DrawLine(5, 10, 15, 10);
         g.DrawPicture(Picture(), 0, 0, 10, 10, 0, 0, 1, 1);
     }
-    const QRect line = boundsOf(canvas, canvas.rect(), isBlack);
+    const QRect line = BoundsOf(canvas, canvas.rect(), IsBlack);
     EXPECT_EQ(line.left(), 5);
     EXPECT_EQ(line.size(), QSize(10, 1));
     EXPECT_EQ(recorder.calls.size(), 2);
@@ -270,7 +220,7 @@ TEST(Graphics, DrawsTheSourceRectangleOfATurnedPicture)
         Graphics g(painter);
         g.DrawPicture(turned, 10, 10, 20, 20, 0, 2, 2, 2);
     }
-    EXPECT_EQ(boundsOf(canvas, canvas.rect(), isRed), QRect(10, 20, 10, 10));
-    EXPECT_EQ(boundsOf(canvas, canvas.rect(), [](QRgb c) { return c == qRgb(255, 255, 255); }),
+    EXPECT_EQ(BoundsOf(canvas, canvas.rect(), IsRed), QRect(10, 20, 10, 10));
+    EXPECT_EQ(BoundsOf(canvas, canvas.rect(), [](QRgb c) { return c == qRgb(255, 255, 255); }),
               QRect(10, 10, 20, 20));
 }

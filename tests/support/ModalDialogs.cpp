@@ -45,7 +45,12 @@ void AnswerNextModalDialog(std::function<void(QDialog &)> answer)
 
 void PrintNextDialogToPdf(const QString &path)
 {
-    AnswerNextModalDialog([path](QDialog &dialog) {
+    AnswerNextModalDialog(PrintToPdf(path));
+}
+
+DialogAnswer PrintToPdf(const QString &path)
+{
+    return [path](QDialog &dialog) {
         auto *printers = dialog.findChild<QComboBox *>("printers");
         auto *fileName = dialog.findChild<QLineEdit *>("filename");
         if (!printers || !fileName) {
@@ -56,10 +61,41 @@ void PrintNextDialogToPdf(const QString &path)
         printers->setCurrentIndex(printers->count() - 1);
         fileName->setText(path);
         dialog.accept();
-    });
+    };
+}
+
+DialogAnswer Accept()
+{
+    return [](QDialog &dialog) { dialog.accept(); };
+}
+
+DialogAnswer Cancel()
+{
+    return [](QDialog &dialog) { dialog.reject(); };
 }
 
 void CancelNextModalDialog()
 {
-    AnswerNextModalDialog([](QDialog &dialog) { dialog.reject(); });
+    AnswerNextModalDialog(Cancel());
+}
+
+DialogAnswers::DialogAnswers(std::vector<DialogAnswer> answers)
+    : answers_(std::move(answers)), timer_(new QTimer(qApp))
+{
+    timer_->setInterval(10);
+    QObject::connect(timer_, &QTimer::timeout, [this] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("answered").toBool())
+            return;
+        dialog->setProperty("answered", true);
+        shown_ << dialog->metaObject()->className();
+        const size_t next = size_t(shown_.size()) - 1;
+        (next < answers_.size() ? answers_[next] : Cancel())(*dialog);
+    });
+    timer_->start();
+}
+
+DialogAnswers::~DialogAnswers()
+{
+    delete timer_;
 }
