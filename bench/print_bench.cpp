@@ -1,6 +1,7 @@
 #include "Graphics.h"
 #include "Picture.h"
 #include "PrinterSetup.h"
+#include "TestPictures.h"
 
 #include <benchmark/benchmark.h>
 #include <QApplication>
@@ -11,21 +12,10 @@
 
 namespace {
 
-// A 6000 x 4000 picture with the fine, irregular detail of a photograph, which compresses
-// about as badly as one.
+// A 6000 x 4000 photograph.
 Picture photograph()
 {
-    QImage image(6000, 4000, QImage::Format_RGB32);
-    quint32 seed = 12345;
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            seed = seed * 1664525u + 1013904223u;
-            const int grain = int(seed >> 28);
-            line[x] = qRgb((x / 24 + grain) & 0xff, (y / 16 + grain) & 0xff, ((x + y) / 40 + grain) & 0xff);
-        }
-    }
-    return Picture(image);
+    return Picture(TestPictures::Photograph(6000, 4000));
 }
 
 double peakMegabytes()

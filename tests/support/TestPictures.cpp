@@ -15,6 +15,21 @@ QImage Noise(int width, int height)
     return image;
 }
 
+QImage Photograph(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    quint32 seed = 12345;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 28);
+            line[x] = qRgb((x / 24 + grain) & 0xff, (y / 16 + grain) & 0xff, ((x + y) / 40 + grain) & 0xff);
+        }
+    }
+    return image;
+}
+
 QByteArray Encoded(const QImage &image, const char *format)
 {
     QByteArray bytes;
