@@ -2,6 +2,7 @@
 #include "PopupMenu.h"
 #include "Runtime.h"
 #include "Startup.h"
+#include "WidgetsBenchMain.h"
 #include "WindowMain.h"
 
 #include <benchmark/benchmark.h>
@@ -55,13 +56,5 @@ BENCHMARK(showImage)->Arg(0)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetsBenchmarks(argc, argv);
 }

@@ -5,6 +5,7 @@
 #include "Runtime.h"
 #include "Startup.h"
 #include "TestPictures.h"
+#include "WidgetsBenchMain.h"
 #include "WindowMain.h"
 
 #include <benchmark/benchmark.h>
@@ -67,13 +68,5 @@ BENCHMARK(printCover)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetsBenchmarks(argc, argv);
 }
