@@ -12,6 +12,7 @@
 #include "PushButton.h"
 #include "ShowURL.h"
 #include "SpecialFolder.h"
+#include "WindowAbout.h"
 #include "WindowMain.h"
 #include "WindowPrefs.h"
 #include "WindowUpdate.h"
@@ -115,6 +116,7 @@ void App::Event_Close()
 
 bool App::FileAboutBrisko_Action()
 {
+    WindowAbout::Instance()->Show();
     return false;
 }
 

@@ -16,6 +16,7 @@
 #include "Startup.h"
 #include "StaticText.h"
 #include "TestPictures.h"
+#include "WindowAbout.h"
 #include "WindowMain.h"
 #include "WindowPrefs.h"
 #include "WindowUpdate.h"
@@ -301,7 +302,7 @@ TEST_F(AppTest, OpenFileTakesAChosenPictureAndIgnoresAnythingElse)
     EXPECT_TRUE(w->PushButtonPrint->Enabled());
 }
 
-TEST_F(AppTest, PreferencesAndUpdateCommandsShowOneWindowEach)
+TEST_F(AppTest, AboutPreferencesAndUpdateCommandsShowOneWindowEach)
 {
     LoopbackHttpServer server;
     server.Serve("/briskoversion.txt",
@@ -332,6 +333,13 @@ TEST_F(AppTest, PreferencesAndUpdateCommandsShowOneWindowEach)
     EXPECT_TRUE(prefs->Widget()->isVisible());
     bar->FindItem("FilePreferences")->Choose();
     EXPECT_EQ(WindowPrefs::Existing(), prefs);
+
+    bar->FindItem("FileAboutBrisko")->Choose();
+    WindowAbout *about = WindowAbout::Existing();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->Widget()->isVisible());
+    bar->FindItem("FileAboutBrisko")->Choose();
+    EXPECT_EQ(WindowAbout::Existing(), about);
 }
 
 TEST_F(AppTest, QuittingDuringTheStartUpCheckKeepsEveryChoiceAndShowsNoWindow)

@@ -1,6 +1,5 @@
 #include "AppBase.h"
 #include "CheckBox.h"
-#include "LayoutCheck.h"
 #include "LocalVersionFile.h"
 #include "LoopbackHttpServer.h"
 #include "MakerAddresses.h"
@@ -10,6 +9,7 @@
 #include "ShowURL.h"
 #include "StaticText.h"
 #include "VersionCheck.h"
+#include "WindowChecks.h"
 #include "WindowMain.h"
 #include "WindowUpdate.h"
 

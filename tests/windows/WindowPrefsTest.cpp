@@ -3,11 +3,10 @@
 #include "CheckBox.h"
 #include "CoverSites.h"
 #include "GroupBox.h"
-#include "GuiDriver.h"
-#include "LayoutCheck.h"
 #include "PushButton.h"
 #include "RadioButtonSite.h"
 #include "Runtime.h"
+#include "WindowChecks.h"
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -136,16 +135,7 @@ TEST_F(WindowPrefsTest, SiteOutsideTheSetSelectsNothingAndStaysUntilChosen)
 
 TEST_F(WindowPrefsTest, CommandWClosesTheWindow)
 {
-    for (Qt::KeyboardModifiers modifiers :
-         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
-        WindowPrefs *w = WindowPrefs::Instance();
-        GuiDriver::Activate(w->Widget());
-        QTest::keyClick(w->Widget(), Qt::Key_W);
-        EXPECT_FALSE(w->IsClosed());
-        QTest::keyClick(w->Widget(), Qt::Key_W, modifiers);
-        EXPECT_TRUE(w->IsClosed());
-        QCoreApplication::processEvents();
-    }
+    ExpectCommandWCloses([] { return WindowPrefs::Instance(); });
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <QRect>
 #include <QString>
 #include <vector>
@@ -19,3 +20,7 @@ struct ControlPlace
 // creation order at exactly these places.
 void ExpectLayout(const Window &window, const QString &title, QSize size,
                   const std::vector<ControlPlace> &places);
+
+// Expects that Command+W, also with Shift, closes the window that open()
+// brings up, and that a plain w does not.
+void ExpectCommandWCloses(const std::function<Window *()> &open);
