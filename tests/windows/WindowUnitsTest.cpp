@@ -3,6 +3,7 @@
 #include "GroupBox.h"
 #include "GuiDriver.h"
 #include "ImageWell.h"
+#include "LayoutCheck.h"
 #include "PrefsFixture.h"
 #include "PushButton.h"
 #include "StaticText.h"
@@ -47,34 +48,24 @@ protected:
 TEST_F(WindowUnitsTest, LayoutMatchesItsTable)
 {
     WindowUnits *w = WindowUnits::Instance();
-    EXPECT_EQ(w->Title(), "Untitled");
-    EXPECT_EQ(QSize(w->Width(), w->Height()), QSize(300, 182));
-    const struct
-    {
-        const char *name;
-        QRect bounds;
-        const char *text;
-    } layout[] = {
-        {"GroupBox1", {20, 14, 260, 90}, "Custom Size"},
-        {"StaticText1", {35, 39, 50, 20}, "Width"},
-        {"StaticText2", {35, 69, 50, 20}, "Height"},
-        {"TextFieldCustomWidth", {110, 38, 80, 22}, nullptr},
-        {"TextFieldCustomHeight", {110, 68, 80, 22}, nullptr},
-        {"StaticTextTitle1", {202, 40, 60, 20}, "mm"},
-        {"StaticTextTitle12", {202, 70, 60, 20}, "mm"},
-        {"PushButton1", {110, 142, 80, 20}, "OK"},
-        {"StaticTextTitle11", {20, 110, 260, 20}, "1 inch = 25.4 mm"},
-    };
-    ASSERT_EQ(w->Controls().size(), std::size(layout));
-    for (size_t i = 0; i < std::size(layout); ++i) {
-        Control *c = w->Controls()[i];
-        EXPECT_EQ(c->Name(), layout[i].name);
-        EXPECT_EQ(QRect(c->Left(), c->Top(), c->Width(), c->Height()), layout[i].bounds) << layout[i].name;
-        if (auto *label = dynamic_cast<StaticText *>(c)) {
-            EXPECT_EQ(label->Text(), layout[i].text);
-        }
-    }
+    ExpectLayout(*w, "Untitled", {300, 182},
+                 {
+                     {"GroupBox1", -1, {20, 14, 260, 90}},
+                     {"StaticText1", -1, {35, 39, 50, 20}},
+                     {"StaticText2", -1, {35, 69, 50, 20}},
+                     {"TextFieldCustomWidth", -1, {110, 38, 80, 22}},
+                     {"TextFieldCustomHeight", -1, {110, 68, 80, 22}},
+                     {"StaticTextTitle1", -1, {202, 40, 60, 20}},
+                     {"StaticTextTitle12", -1, {202, 70, 60, 20}},
+                     {"PushButton1", -1, {110, 142, 80, 20}},
+                     {"StaticTextTitle11", -1, {20, 110, 260, 20}},
+                 });
     EXPECT_EQ(w->GroupBox1->Caption(), "Custom Size");
+    EXPECT_EQ(w->StaticText1->Text(), "Width");
+    EXPECT_EQ(w->StaticText2->Text(), "Height");
+    EXPECT_EQ(w->StaticTextTitle1->Text(), "mm");
+    EXPECT_EQ(w->StaticTextTitle12->Text(), "mm");
+    EXPECT_EQ(w->StaticTextTitle11->Text(), "1 inch = 25.4 mm");
     EXPECT_EQ(w->PushButton1->Caption(), "OK");
     EXPECT_TRUE(w->PushButton1->Default());
     EXPECT_EQ(w->TextFieldCustomWidth->Widget()->parentWidget(), w->GroupBox1->Widget());
