@@ -3,12 +3,12 @@
 #include "GroupBox.h"
 #include "GuiDriver.h"
 #include "ImageWell.h"
-#include "LayoutCheck.h"
 #include "PrefsFixture.h"
 #include "PushButton.h"
 #include "StaticText.h"
 #include "TestPictures.h"
 #include "TextField.h"
+#include "WindowChecks.h"
 #include "WindowMain.h"
 
 #include <QCoreApplication>
