@@ -16,6 +16,7 @@
 #include "Startup.h"
 #include "StaticText.h"
 #include "TestPictures.h"
+#include "TextField.h"
 #include "WindowAbout.h"
 #include "WindowMain.h"
 #include "WindowPrefs.h"
@@ -300,6 +301,32 @@ TEST_F(AppTest, OpenFileTakesAChosenPictureAndIgnoresAnythingElse)
     EXPECT_EQ(w->theFile, FolderItem(path));
     EXPECT_FALSE(w->StaticTextDrop->Visible());
     EXPECT_TRUE(w->PushButtonPrint->Enabled());
+}
+
+TEST_F(AppTest, EditCommandsWorkOnTheTitleField)
+{
+    start();
+    WindowMain *w = WindowMain::Existing();
+    GuiDriver::Activate(w->Widget());
+    w->EditField1->Widget()->setFocus();
+    w->EditField1->SetText("Toy Story");
+    auto choose = [](const char *name) { MenuBar1::Instance()->FindItem(name)->Choose(); };
+    choose("EditSelectAll");
+    EXPECT_EQ(w->EditField1->SelLength(), 9);
+    choose("EditCut");
+    EXPECT_EQ(w->EditField1->Text(), "");
+    choose("EditUndo");
+    EXPECT_EQ(w->EditField1->Text(), "Toy Story");
+    choose("EditSelectAll");
+    choose("EditClear");
+    EXPECT_EQ(w->EditField1->Text(), "");
+    choose("EditPaste");
+    choose("EditPaste");
+    EXPECT_EQ(w->EditField1->Text(), "Toy StoryToy Story");
+    choose("EditSelectAll");
+    choose("EditCopy");
+    choose("EditPaste");
+    EXPECT_EQ(w->EditField1->Text(), "Toy StoryToy Story");
 }
 
 TEST_F(AppTest, AboutPreferencesAndUpdateCommandsShowOneWindowEach)
