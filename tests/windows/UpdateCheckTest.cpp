@@ -328,6 +328,10 @@ TEST_F(UpdateCheckTest, StartUpCheckOpensTheWindowOnlyForANewerBuild)
         if (c.window) {
             EXPECT_TRUE(WindowUpdate::Existing()->Widget()->isVisible());
             EXPECT_TRUE(offersDownload(WindowUpdate::Existing()));
+        } else if (c.autoUpdates == 0) {
+            // Off only at start: the window still fetches.
+            EXPECT_TRUE(offersDownload(WindowUpdate::Instance()));
+            EXPECT_EQ(server.RequestCount() - before, 1);
         }
     }
 }
