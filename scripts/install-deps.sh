@@ -9,6 +9,7 @@ packages=(
   libplist-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
+  clang-14 libclang-rt-14-dev
   xvfb xauth imagemagick poppler-utils
 )
 
