@@ -8,6 +8,7 @@
 #include "FolderItem.h"
 #include "plist.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <plist/plist.h>
@@ -178,9 +179,19 @@ void LibplistXmlWrite(benchmark::State &state)
 } // namespace
 
 // Warmed up: the first pass of each runs on fresh memory from the system,
-// whose page faults would dominate what is measured here.
+// whose page faults would dominate what is measured here. The fastest of
+// five runs is the least disturbed by whatever else the machine does.
 #define PLIST_BENCHMARK(name)                                                                                \
-    BENCHMARK(name)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinWarmUpTime(1)->MinTime(2)
+    BENCHMARK(name)                                                                                          \
+        ->Arg(0)                                                                                             \
+        ->Arg(1)                                                                                             \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->MinWarmUpTime(1)                                                                                   \
+        ->MinTime(1)                                                                                         \
+        ->Repetitions(5)                                                                                     \
+        ->ReportAggregatesOnly()                                                                             \
+        ->ComputeStatistics(                                                                                 \
+            "min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
 
 PLIST_BENCHMARK(PlainLineRead);
 PLIST_BENCHMARK(PlistLoad);

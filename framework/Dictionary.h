@@ -71,6 +71,8 @@ public:
     }
 
     qsizetype Count() const { return qsizetype(entries_.size()); }
+    // The position of the key, or -1 when it is missing.
+    qsizetype IndexOf(const QString &key) const { return find(key); }
 
     // The key at a position counted from 0, in the order of first addition.
     const QString &Key(qsizetype position) const { return entries_[position].first; }

@@ -14,6 +14,7 @@
 #include "TextOutputStream.h"
 #include "Window.h"
 
+#include <algorithm>
 #include <QHash>
 
 namespace {
@@ -34,19 +35,45 @@ bool isContainer(QStringView typeName)
     return plistDict::SameText(typeName, u"dict") || plistDict::SameText(typeName, u"array");
 }
 
-void appendEscaped(QString &line, QStringView value)
+// A line being put together for the writer: plain appends into storage
+// that is kept from line to line.
+class LineBuffer
 {
-    qsizetype from = 0;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const char16_t c = value[i].unicode();
-        if (c != u'<' && c != u'>')
-            continue;
-        line.append(value.mid(from, i - from));
-        line.append(c == u'<' ? u"&lt;" : u"&gt;");
-        from = i + 1;
+public:
+    void clear() { size_ = 0; }
+    QStringView view() const { return QStringView(text_.constData(), size_); }
+
+    void append(QStringView piece)
+    {
+        if (size_ + piece.size() > text_.size())
+            text_.resize(std::max(size_ + piece.size(), 2 * text_.size() + 64));
+        std::copy(piece.begin(), piece.end(), text_.data() + size_);
+        size_ += piece.size();
     }
-    line.append(value.mid(from));
-}
+
+    // The value with "<" and ">" written as "&lt;" and "&gt;".
+    void appendEscaped(QStringView value)
+    {
+        if (!value.contains(u'<') && !value.contains(u'>')) {
+            append(value);
+            return;
+        }
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const char16_t c = value[i].unicode();
+            if (c != u'<' && c != u'>')
+                continue;
+            append(value.mid(from, i - from));
+            append(c == u'<' ? u"&lt;" : u"&gt;");
+            from = i + 1;
+        }
+        append(value.mid(from));
+    }
+
+private:
+    QString text_;
+    qsizetype size_ = 0;
+};
 
 // Finds the children of a key. Small nodes are searched directly; a large
 // one gets an index at its first look-up, so that writing stays linear.
@@ -148,6 +175,7 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         int level;
         const char16_t *closeTag; // written at level - 1 when the node is done
         qsizetype entry = 0;
+        qsizetype value = 0; // where the next value text is likely to stand
         ChildFinder finder;
         std::vector<const plistDict *> pendingChildren;
         size_t nextChild = 0;
@@ -156,13 +184,13 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
     std::vector<std::unique_ptr<Frame>> stack;
     auto push = [&stack](const plistDict *node, int level, const char16_t *closeTag) {
         stack.push_back(std::unique_ptr<Frame>(new Frame{
-            node, level, closeTag, 0, ChildFinder(node->children, node->childrenNames), {}, 0, false}));
+            node, level, closeTag, 0, 0, ChildFinder(node->children, node->childrenNames), {}, 0, false}));
     };
 
-    QString line;
+    LineBuffer line;
     QString tabs;
     auto start = [&line, &tabs](int level) {
-        line.resize(0);
+        line.clear();
         if (level <= 0)
             return;
         if (tabs.size() < level)
@@ -181,18 +209,18 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             const plistDict *child = f.pendingChildren[f.nextChild++];
             if (child->count() == 0) {
                 startWith(f.level, f.arrayEntry ? u"<array/>" : u"<dict/>");
-                sink(line);
+                sink(line.view());
                 continue;
             }
             startWith(f.level, f.arrayEntry ? u"<array>" : u"<dict>");
-            sink(line);
+            sink(line.view());
             push(child, f.level + 1, f.arrayEntry ? u"</array>" : u"</dict>");
             continue;
         }
         if (f.entry >= f.node->types.Count()) {
             if (f.closeTag) {
                 startWith(f.level - 1, f.closeTag);
-                sink(line);
+                sink(line.view());
             }
             stack.pop_back();
             continue;
@@ -205,10 +233,10 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             startWith(f.level, u"<key>");
             line.append(key);
             line.append(u"</key>");
-            sink(line);
+            sink(line.view());
             if (searchLines) {
                 startWith(f.level, f.node->searched.HasKey(key) ? u"<search/>" : u"<nosearch/>");
-                sink(line);
+                sink(line.view());
             }
         }
         if (isContainer(typeName)) {
@@ -217,28 +245,33 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             f.nextChild = 0;
             continue;
         }
-        const QString *value = f.node->values.Lookup(key);
-        const QStringView text = value ? QStringView(*value) : QStringView();
+        // Values mostly stand in the order of the entries: try the next one
+        // before looking the key up.
+        const Dictionary<QString> &values = f.node->values;
+        const qsizetype at =
+            f.value < values.Count() && values.Key(f.value) == key ? f.value : values.IndexOf(key);
+        const QStringView text = at >= 0 ? QStringView(values.ValueAt(at)) : QStringView();
+        f.value = at + 1;
         if (SameText(typeName, u"data")) {
             startWith(f.level, u"<data>");
-            sink(line);
+            sink(line.view());
             start(f.level);
-            appendEscaped(line, text);
-            sink(line);
+            line.appendEscaped(text);
+            sink(line.view());
             startWith(f.level, u"</data>");
-            sink(line);
+            sink(line.view());
         } else if (SameText(typeName, u"boolean")) {
             startWith(f.level, SameText(text, u"true") ? u"<true/>" : u"<false/>");
-            sink(line);
+            sink(line.view());
         } else {
             startWith(f.level, u"<");
             line.append(typeName);
-            line.append(u'>');
-            appendEscaped(line, text);
+            line.append(u">");
+            line.appendEscaped(text);
             line.append(u"</");
             line.append(typeName);
-            line.append(u'>');
-            sink(line);
+            line.append(u">");
+            sink(line.view());
         }
     }
 }
@@ -379,10 +412,9 @@ QString plistDict::BracketsToCode(const QString &s)
 {
     if (!s.contains(u'<') && !s.contains(u'>'))
         return s;
-    QString escaped;
-    escaped.reserve(s.size() + 16);
-    appendEscaped(escaped, s);
-    return escaped;
+    LineBuffer escaped;
+    escaped.appendEscaped(s);
+    return escaped.view().toString();
 }
 
 QString plistDict::CodeToBrackets(const QString &s)

@@ -93,6 +93,24 @@ TEST(plistWriter, ElementsByTypeName)
         << "no key lines in an array; tags of dicts in lower case";
 }
 
+TEST(plistWriter, ManyChildrenInTheirOrder)
+{
+    // Enough children that the writer looks them up through an index.
+    QByteArray body;
+    QStringList expected;
+    for (int i = 0; i < 30; ++i) {
+        body += "<key>k" + QByteArray::number(i) + "</key>\n<array>\n<integer>" + QByteArray::number(i) +
+                "</integer>\n</array>\n";
+        expected << QString("<key>k%1</key>").arg(i) << "<array>" << QString("\t<integer>%1</integer>").arg(i)
+                 << "</array>";
+    }
+    body += "<key>k3</key>\n<array>\n<true/>\n</array>\n</dict>\n";
+    expected.insert(expected.indexOf("\t<integer>3</integer>") + 2,
+                    QStringList({"<array>", "\t<true/>", "</array>"}).join("\n"));
+    EXPECT_EQ(written(*readNode(body)).join("\n"), expected.join("\n"))
+        << "a key read twice has both its arrays written after its one key line";
+}
+
 TEST_F(plistTest, NeitherFileExists)
 {
     plist store(file("p.plist"), file("fallback.plist"));
