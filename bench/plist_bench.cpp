@@ -118,12 +118,13 @@ void PlainLineRead(benchmark::State &state)
 void PlistLoad(benchmark::State &state)
 {
     const FolderItem file(files().path[state.range(0)]);
+    std::unique_ptr<plist> previous;
     for (auto _ : state) {
         auto store = std::make_unique<plist>(file);
         if (store->error)
             std::abort();
         state.PauseTiming();
-        store.reset();
+        previous = std::move(store);
         state.ResumeTiming();
     }
     label(state);
@@ -146,15 +147,19 @@ void PlistSave(benchmark::State &state)
 void LibplistXmlParse(benchmark::State &state)
 {
     const QByteArray xml = readAll(files().path[state.range(0)]);
+    plist_t previous = nullptr;
     for (auto _ : state) {
         plist_t tree = nullptr;
         plist_from_xml(xml.constData(), uint32_t(xml.size()), &tree);
         if (!tree)
             std::abort();
         state.PauseTiming();
-        plist_free(tree);
+        if (previous)
+            plist_free(previous);
+        previous = tree;
         state.ResumeTiming();
     }
+    plist_free(previous);
     label(state);
 }
 
@@ -179,8 +184,11 @@ void LibplistXmlWrite(benchmark::State &state)
 } // namespace
 
 // Warmed up: the first pass of each runs on fresh memory from the system,
-// whose page faults would dominate what is measured here. The fastest of
-// five runs is the least disturbed by whatever else the machine does.
+// whose page faults would dominate what is measured here. For the same
+// reason a loaded tree is released only after the next one has been made, so
+// that the allocator does not hand its memory back to the system in between.
+// The fastest of five runs is the least disturbed by whatever else the
+// machine does.
 #define PLIST_BENCHMARK(name)                                                                                \
     BENCHMARK(name)                                                                                          \
         ->Arg(0)                                                                                             \

@@ -4,8 +4,26 @@
 #include <cstring>
 
 namespace {
+
 constexpr qint64 ChunkSize = 1 << 16;
+
+bool isAscii(QByteArrayView bytes)
+{
+    const char *p = bytes.data();
+    const qsizetype n = bytes.size();
+    quint64 seen = 0;
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        std::memcpy(&word, p + i, 8);
+        seen |= word;
+    }
+    for (; i < n; ++i)
+        seen |= static_cast<unsigned char>(p[i]);
+    return (seen & 0x8080808080808080ULL) == 0;
 }
+
+} // namespace
 
 std::unique_ptr<TextInputStream> TextInputStream::Open(const QString &path)
 {
@@ -85,6 +103,12 @@ void TextInputStream::ReadLine(QString &line)
 {
     QByteArray spanning;
     const QByteArrayView bytes = nextLine(spanning);
+    // Most lines are ASCII, which Latin-1 widening (into the storage the
+    // line already has) reads the same; only the others need decoding.
+    if (isAscii(bytes)) {
+        line = QLatin1StringView(bytes.data(), bytes.size());
+        return;
+    }
     line.resize(decoder_.requiredSpace(bytes.size()));
     QChar *end = decoder_.appendToBuffer(line.data(), bytes);
     line.resize(end - line.constData());

@@ -419,12 +419,12 @@ QString plistDict::BracketsToCode(const QString &s)
 
 QString plistDict::CodeToBrackets(const QString &s)
 {
-    return s.contains(u'&') ? CodeToBrackets(QStringView(s)) : s;
+    return std::find(s.begin(), s.end(), u'&') != s.end() ? CodeToBrackets(QStringView(s)) : s;
 }
 
 QString plistDict::CodeToBrackets(QStringView s)
 {
-    if (!s.contains(u'&'))
+    if (std::find(s.begin(), s.end(), u'&') == s.end())
         return s.toString();
     // One pass: replacing "&lt;" first and then "&gt;" gives the same, as
     // neither replacement can make the other's code.
@@ -445,23 +445,9 @@ QString plistDict::CodeToBrackets(QStringView s)
     return decoded;
 }
 
-bool plistDict::SameText(QStringView a, QStringView b)
+bool plistDict::SameTextUnicode(QStringView a, QStringView b)
 {
-    if (a.size() != b.size())
-        return false;
-    // Tags and type names are ASCII: compare those here, leave the rest to Qt.
-    for (qsizetype i = 0; i < a.size(); ++i) {
-        const char16_t x = a[i].unicode();
-        const char16_t y = b[i].unicode();
-        if (x == y)
-            continue;
-        if ((x | y) >= 128)
-            return a.compare(b, Qt::CaseInsensitive) == 0;
-        const char16_t lower = x | 0x20;
-        if (lower != (y | 0x20) || lower < u'a' || lower > u'z')
-            return false;
-    }
-    return true;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 QString plistDict::StripAll(const QString &s)

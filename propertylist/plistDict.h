@@ -160,7 +160,24 @@ public:
     static QString CodeToBrackets(const QString &s);
     static QString CodeToBrackets(QStringView s);
     // Text equality that ignores letter case, as the store compares type names.
-    static bool SameText(QStringView a, QStringView b);
+    static bool SameText(QStringView a, QStringView b)
+    {
+        if (a.size() != b.size())
+            return false;
+        // Tags and type names are ASCII: compare those here, leave the rest to Qt.
+        for (qsizetype i = 0; i < a.size(); ++i) {
+            const char16_t x = a[i].unicode();
+            const char16_t y = b[i].unicode();
+            if (x == y)
+                continue;
+            if ((x | y) >= 128)
+                return SameTextUnicode(a, b);
+            const char16_t lower = x | 0x20;
+            if (lower != (y | 0x20) || lower < u'a' || lower > u'z')
+                return false;
+        }
+        return true;
+    }
 
     Dictionary<QString> values;
     Dictionary<QString> types;
@@ -192,6 +209,8 @@ protected:
 
 private:
     friend class plistReader;
+
+    static bool SameTextUnicode(QStringView a, QStringView b);
 
     // Makes the node a fresh, empty node of this name and place in a tree.
     void Begin(const QString &key, bool isArray, plistDict *parent, plist *rootClass);

@@ -3,6 +3,7 @@
 #include "plistDict.h"
 #include "TextInputStream.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -23,23 +24,6 @@ bool endsNode(QStringView endTag, QStringView last)
     return same(last, endTag) || same(last, u"<dict/>");
 }
 
-// The tags that every file is made of share one text each, so that reading
-// an element allocates nothing for its type name.
-QString shared(QStringView tag)
-{
-    static const QString known[] = {
-        QStringLiteral("string"), QStringLiteral("integer"), QStringLiteral("real"),
-        QStringLiteral("date"),   QStringLiteral("data"),    QStringLiteral("dict"),
-        QStringLiteral("array"),  QStringLiteral("/string"), QStringLiteral("/integer"),
-        QStringLiteral("/real"),  QStringLiteral("/date"),   QStringLiteral("/data"),
-        QStringLiteral("/dict"),  QStringLiteral("/array"),  QStringLiteral("/key"),
-    };
-    for (const QString &name : known)
-        if (name.size() == tag.size() && name.front() == tag.front() && name == tag)
-            return name;
-    return tag.toString();
-}
-
 // The decimal text of an array index; the small ones, which every array
 // has, are made once.
 QString indexText(int index)
@@ -57,14 +41,15 @@ QString indexText(int index)
 // or -1.
 qsizetype findPair(QStringView text, char16_t first, char16_t second, qsizetype from = 0)
 {
-    for (;;) {
-        const qsizetype at = text.indexOf(QChar(first), from);
-        if (at < 0 || at + 1 >= text.size())
-            return -1;
-        if (text[at + 1] == QChar(second))
-            return at;
-        from = at + 1;
+    // Fields are short: a plain loop beats a library search here.
+    const char16_t *begin = text.utf16();
+    const char16_t *last = begin + text.size() - 1;
+    for (const char16_t *p = begin + from; p < last; ++p) {
+        p = std::find(p, last, first);
+        if (p < last && p[1] == second)
+            return p - begin;
     }
+    return -1;
 }
 
 // Where "</" followed by the name (letter case ignored) begins in text, or -1.
@@ -88,7 +73,7 @@ bool isClosingTag(QStringView field, QStringView tag)
 
 void appendDecoded(QString &pending, QStringView piece)
 {
-    if (piece.contains(u'&'))
+    if (std::find(piece.begin(), piece.end(), u'&') != piece.end())
         pending.append(plistDict::CodeToBrackets(piece));
     else
         pending.append(piece);
@@ -108,7 +93,8 @@ struct plistReader::Frame
         currentType.clear();
         openTag.clear();
         pending.clear();
-        open = ended = inLine = false;
+        open = inLine = false;
+        last = QStringView();
         next = -1;
     }
 
@@ -118,8 +104,8 @@ struct plistReader::Frame
     QString currentType;
     QString openTag;
     QString pending;
-    bool open = false;  // a scalar value runs on over further fields
-    bool ended = false; // the last field handled ends the node
+    bool open = false; // a scalar value runs on over further fields
+    QStringView last;  // what the handling of the last field left, within line
     bool inLine = false;
     QString line;
     qsizetype next = -1; // where the next field of the line begins; -1 when none is left
@@ -155,7 +141,7 @@ void plistReader::Read(plistDict &node)
             if (f.open && !same(f.openTag, u"data"))
                 f.pending.append(u'\r');
         }
-        if (f.ended || stream_.IsEOF()) {
+        if (endsNode(f.endTag, f.last) || stream_.IsEOF()) {
             --depth_;
             continue;
         }
@@ -167,13 +153,20 @@ void plistReader::Read(plistDict &node)
     }
 }
 
-// The same keys come again and again in the records of a file: they share
-// one text, which saves the memory (and the time) of a copy for each.
-QString plistReader::sharedKey(QStringView key)
+// Keys and tags come again and again in the records of a file: each shares
+// the text that its slot of a small cache holds, which saves the memory (and
+// the time) of a copy for each.
+QString plistReader::shared(TextCache &cache, QStringView text)
 {
-    QString &slot = keys_[qHash(key) % keys_.size()];
-    if (slot != key)
-        slot = key.toString();
+    // A few characters make a good enough slot number: a clash costs a copy,
+    // never a wrong text.
+    size_t hash = size_t(text.size());
+    if (!text.isEmpty())
+        hash = ((hash * 131 + text.front().unicode()) * 131 + text.back().unicode()) * 131 +
+               text[text.size() / 2].unicode();
+    QString &slot = cache[(hash ^ (hash >> 8)) % cache.size()];
+    if (slot.size() != text.size() || !std::equal(text.begin(), text.end(), slot.cbegin()))
+        slot = text.toString();
     return slot;
 }
 
@@ -200,11 +193,11 @@ plistDict *plistReader::handleField(Frame &f, QStringView field)
         QStringView key = field.mid(5);
         if (same(key.right(6), u"</key>"))
             key.chop(6);
-        f.currentKey = sharedKey(key);
-        f.ended = endsNode(f.endTag, key);
+        f.currentKey = shared(keys_, key);
+        f.last = key;
         return nullptr;
     }
-    f.ended = endsNode(f.endTag, field);
+    f.last = field;
     if (same(field, f.endTag))
         return nullptr;
 
@@ -217,17 +210,17 @@ plistDict *plistReader::handleField(Frame &f, QStringView field)
             f.open = false;
             node.values.Set(f.currentKey, plistDict::CodeToBrackets(f.pending));
         }
-        f.ended = endsNode(f.endTag, field);
+        f.last = field;
         return nullptr;
     }
 
-    const qsizetype gt = field.indexOf(u'>');
-    if (gt < 0)
+    const qsizetype gt = std::find(field.begin(), field.end(), u'>') - field.begin();
+    if (gt == field.size())
         return nullptr;
     QStringView tag = field.left(gt);
     if (tag.startsWith(u'<'))
         tag = tag.mid(1);
-    f.openTag = shared(tag);
+    f.openTag = shared(tags_, tag);
     if ((tag.startsWith(u'/') && same(tag.mid(1), f.currentType)) || same(tag, u"/key")) {
         f.open = false;
         node.values.Set(f.currentKey, plistDict::CodeToBrackets(f.pending));
@@ -256,7 +249,7 @@ plistDict *plistReader::openElement(Frame &f, QStringView field, QStringView tag
     const bool empty = tag.endsWith(u'/');
     if (empty)
         tag.chop(1);
-    f.currentType = shared(tag);
+    f.currentType = empty ? shared(tags_, tag) : f.openTag;
     node.types.Set(f.currentKey, f.currentType);
 
     const bool isArray = same(tag, u"array");
@@ -268,7 +261,7 @@ plistDict *plistReader::openElement(Frame &f, QStringView field, QStringView tag
         node.childrenNames.append(f.currentKey);
         // An empty "<dict/>" must not end the node that holds it.
         if (empty && !isArray)
-            f.ended = false;
+            f.last = QStringView();
         return empty ? nullptr : made;
     }
     if (empty) {
@@ -277,7 +270,7 @@ plistDict *plistReader::openElement(Frame &f, QStringView field, QStringView tag
     }
 
     const QStringView after = field.mid(afterTag);
-    f.ended = endsNode(f.endTag, after);
+    f.last = after;
     const qsizetype close = findClosing(after, tag, false);
     if (close >= 0) {
         // Decoding twice gives what decoding once gives: the pending text

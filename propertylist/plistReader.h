@@ -32,7 +32,8 @@ private:
     struct Frame;
 
     void push(plistDict &node);
-    QString sharedKey(QStringView key);
+    using TextCache = std::array<QString, 256>;
+    static QString shared(TextCache &cache, QStringView text);
     QStringView nextField(Frame &f);
     // Handles one field; answers a child node that reads the following lines.
     plistDict *handleField(Frame &f, QStringView field);
@@ -41,5 +42,6 @@ private:
     TextInputStream &stream_;
     std::vector<Frame> frames_;
     size_t depth_ = 0;
-    std::array<QString, 256> keys_;
+    TextCache keys_;
+    TextCache tags_;
 };
