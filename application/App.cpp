@@ -32,54 +32,49 @@ QString App::VersionText(int major, int minor, int bug, int build)
            QStringLiteral(" build ") + Format(build, QStringLiteral("000000"));
 }
 
-template <class T> T *App::menuItem(const QString &name) const
-{
-    return AppMenuBar() ? dynamic_cast<T *>(AppMenuBar()->FindItem(name)) : nullptr;
-}
-
 AppleMenuItem *App::FileAboutBrisko() const
 {
-    return menuItem<AppleMenuItem>(QStringLiteral("FileAboutBrisko"));
+    return MenuItem::FindIn<AppleMenuItem>(AppMenuBar(), QStringLiteral("FileAboutBrisko"));
 }
 
 AppleMenuItem *App::FileDonate() const
 {
-    return menuItem<AppleMenuItem>(QStringLiteral("FileDonate"));
+    return MenuItem::FindIn<AppleMenuItem>(AppMenuBar(), QStringLiteral("FileDonate"));
 }
 
 AppleMenuItem *App::FileCheckforUpdates() const
 {
-    return menuItem<AppleMenuItem>(QStringLiteral("FileCheckforUpdates"));
+    return MenuItem::FindIn<AppleMenuItem>(AppMenuBar(), QStringLiteral("FileCheckforUpdates"));
 }
 
 PrefsMenuItem *App::FilePreferences() const
 {
-    return menuItem<PrefsMenuItem>(QStringLiteral("FilePreferences"));
+    return MenuItem::FindIn<PrefsMenuItem>(AppMenuBar(), QStringLiteral("FilePreferences"));
 }
 
 MenuItem *App::FileOpenFile() const
 {
-    return menuItem<MenuItem>(QStringLiteral("FileOpenFile"));
+    return MenuItem::FindIn<MenuItem>(AppMenuBar(), QStringLiteral("FileOpenFile"));
 }
 
 MenuItem *App::FilePrint() const
 {
-    return menuItem<MenuItem>(QStringLiteral("FilePrint"));
+    return MenuItem::FindIn<MenuItem>(AppMenuBar(), QStringLiteral("FilePrint"));
 }
 
 MenuItem *App::FilePageSetup() const
 {
-    return menuItem<MenuItem>(QStringLiteral("FilePageSetup"));
+    return MenuItem::FindIn<MenuItem>(AppMenuBar(), QStringLiteral("FilePageSetup"));
 }
 
 MenuItem *App::HelpMorvetontheWeb() const
 {
-    return menuItem<MenuItem>(QStringLiteral("HelpMorvetontheWeb"));
+    return MenuItem::FindIn<MenuItem>(AppMenuBar(), QStringLiteral("HelpMorvetontheWeb"));
 }
 
 MenuItem *App::HelpSendusanEmail() const
 {
-    return menuItem<MenuItem>(QStringLiteral("HelpSendusanEmail"));
+    return MenuItem::FindIn<MenuItem>(AppMenuBar(), QStringLiteral("HelpSendusanEmail"));
 }
 
 void App::Event_EnableMenuItems()

@@ -43,7 +43,4 @@ protected:
     void Event_OpenDocument(const FolderItem &item) override;
     void Event_Open() override;
     void Event_Close() override;
-
-private:
-    template <class T> T *menuItem(const QString &name) const;
 };

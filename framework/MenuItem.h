@@ -42,6 +42,12 @@ public:
     MenuItem *Child(const QString &name) const;
     // The item of that name anywhere below this one.
     MenuItem *FindItem(const QString &name) const;
+    // The item of that name below `root`, as its kind; none without a root or
+    // when the item is of another kind.
+    template <class T> static T *FindIn(const MenuItem *root, const QString &name)
+    {
+        return root ? dynamic_cast<T *>(root->FindItem(name)) : nullptr;
+    }
 
     // As if the user chose the item.
     void Choose();

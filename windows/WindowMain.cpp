@@ -1,6 +1,7 @@
 #include "WindowMain.h"
 
 #include "AppBase.h"
+#include "AppleMenuItem.h"
 #include "BevelButton.h"
 #include "CoverSites.h"
 #include "DragItem.h"
@@ -8,12 +9,15 @@
 #include "Graphics.h"
 #include "ImageWell.h"
 #include "Keyboard.h"
+#include "MenuBar.h"
 #include "NumberText.h"
 #include "OpenPrinterDialog.h"
 #include "PopupMenu.h"
+#include "PrefsMenuItem.h"
 #include "PrinterSetup.h"
 #include "PrintLayout.h"
 #include "PushButton.h"
+#include "QuitMenuItem.h"
 #include "Random.h"
 #include "Runtime.h"
 #include "ShowURL.h"
@@ -325,4 +329,114 @@ QString WindowMain::customCaption() const
     QString width = prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200"));
     QString height = prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100"));
     return Formats::CustomCaption(width, height);
+}
+
+MenuItem *WindowMain::FileMenu() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("FileMenu"));
+}
+
+QuitMenuItem *WindowMain::FileQuit() const
+{
+    return MenuItem::FindIn<QuitMenuItem>(WindowMenuBar(), QStringLiteral("FileQuit"));
+}
+
+MenuItem *WindowMain::FileOpenFile() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("FileOpenFile"));
+}
+
+MenuItem *WindowMain::UntitledSeparator() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("UntitledSeparator"));
+}
+
+MenuItem *WindowMain::FilePageSetup() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("FilePageSetup"));
+}
+
+MenuItem *WindowMain::FilePrint() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("FilePrint"));
+}
+
+PrefsMenuItem *WindowMain::FilePreferences() const
+{
+    return MenuItem::FindIn<PrefsMenuItem>(WindowMenuBar(), QStringLiteral("FilePreferences"));
+}
+
+AppleMenuItem *WindowMain::FileAboutBrisko() const
+{
+    return MenuItem::FindIn<AppleMenuItem>(WindowMenuBar(), QStringLiteral("FileAboutBrisko"));
+}
+
+AppleMenuItem *WindowMain::FileDonate() const
+{
+    return MenuItem::FindIn<AppleMenuItem>(WindowMenuBar(), QStringLiteral("FileDonate"));
+}
+
+AppleMenuItem *WindowMain::FileCheckforUpdates() const
+{
+    return MenuItem::FindIn<AppleMenuItem>(WindowMenuBar(), QStringLiteral("FileCheckforUpdates"));
+}
+
+MenuItem *WindowMain::EditMenu() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("EditMenu"));
+}
+
+MenuItem *WindowMain::EditUndo() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("EditUndo"));
+}
+
+MenuItem *WindowMain::UntitledMenu1() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("UntitledMenu1"));
+}
+
+MenuItem *WindowMain::EditCut() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("EditCut"));
+}
+
+MenuItem *WindowMain::EditCopy() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("EditCopy"));
+}
+
+MenuItem *WindowMain::EditPaste() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("EditPaste"));
+}
+
+MenuItem *WindowMain::EditClear() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("EditClear"));
+}
+
+MenuItem *WindowMain::UntitledMenu0() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("UntitledMenu0"));
+}
+
+MenuItem *WindowMain::EditSelectAll() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("EditSelectAll"));
+}
+
+MenuItem *WindowMain::HelpMenu() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("HelpMenu"));
+}
+
+MenuItem *WindowMain::HelpMorvetontheWeb() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("HelpMorvetontheWeb"));
+}
+
+MenuItem *WindowMain::HelpSendusanEmail() const
+{
+    return MenuItem::FindIn<MenuItem>(WindowMenuBar(), QStringLiteral("HelpSendusanEmail"));
 }

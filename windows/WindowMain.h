@@ -5,11 +5,15 @@
 #include "Picture.h"
 #include "Window.h"
 
+class AppleMenuItem;
 class BevelButton;
 class DragItem;
 class ImageWell;
+class MenuItem;
 class PopupMenu;
+class PrefsMenuItem;
 class PushButton;
+class QuitMenuItem;
 class StaticText;
 class TextField;
 
@@ -27,6 +31,30 @@ public:
     void AddFile(const FolderItem &item);
     // Shows theCover in the image well, stretched to the format's proportions.
     void ShowImage();
+
+    // The items of the window's menu bar, looked up by name.
+    MenuItem *FileMenu() const;
+    QuitMenuItem *FileQuit() const;
+    MenuItem *FileOpenFile() const;
+    MenuItem *UntitledSeparator() const;
+    MenuItem *FilePageSetup() const;
+    MenuItem *FilePrint() const;
+    PrefsMenuItem *FilePreferences() const;
+    AppleMenuItem *FileAboutBrisko() const;
+    AppleMenuItem *FileDonate() const;
+    AppleMenuItem *FileCheckforUpdates() const;
+    MenuItem *EditMenu() const;
+    MenuItem *EditUndo() const;
+    MenuItem *UntitledMenu1() const;
+    MenuItem *EditCut() const;
+    MenuItem *EditCopy() const;
+    MenuItem *EditPaste() const;
+    MenuItem *EditClear() const;
+    MenuItem *UntitledMenu0() const;
+    MenuItem *EditSelectAll() const;
+    MenuItem *HelpMenu() const;
+    MenuItem *HelpMorvetontheWeb() const;
+    MenuItem *HelpSendusanEmail() const;
 
     TextField *EditField1 = nullptr;
     StaticText *StaticTextTitle = nullptr;

@@ -239,6 +239,23 @@ TEST_F(AppTest, MenuBarHoldsTheTwentyTwoItems)
     }
 }
 
+TEST_F(AppTest, MenuItemAccessorsReturnTheItemsAsTheirKind)
+{
+    start();
+    MenuBar1 *bar = MenuBar1::Instance();
+    WindowMain *w = WindowMain::Existing();
+    ASSERT_NE(w->FileQuit(), nullptr);
+    EXPECT_EQ(w->FileQuit(), bar->FindItem("FileQuit"));
+    EXPECT_EQ(w->FilePreferences(), bar->FindItem("FilePreferences"));
+    EXPECT_EQ(w->FileCheckforUpdates(), bar->FindItem("FileCheckforUpdates"));
+    EXPECT_EQ(w->UntitledMenu0(), bar->FindItem("UntitledMenu0"));
+    EXPECT_EQ(w->HelpMenu(), bar->Child("HelpMenu"));
+    ASSERT_NE(App::Get()->FileAboutBrisko(), nullptr);
+    EXPECT_EQ(App::Get()->FileAboutBrisko(), w->FileAboutBrisko());
+    EXPECT_EQ(App::Get()->FilePreferences(), w->FilePreferences());
+    EXPECT_EQ(App::Get()->HelpSendusanEmail(), w->HelpSendusanEmail());
+}
+
 TEST_F(AppTest, MakerLinksOpenInTheBrowserAndMailProgram)
 {
     start();
