@@ -24,15 +24,14 @@ struct DictIterator
     DictIterator(const DictIterator &) = delete;
     DictIterator &operator=(const DictIterator &) = delete;
 
-    // The next entry's key (empty when there is none) and value.
-    std::string next(plist_t *value)
+    // The next entry's key node and value (none when there is none). The key
+    // stays a node: reading its text asserts inside the library when a
+    // binary file's key holds a NUL character.
+    plist_t next(plist_t *value)
     {
-        char *key = nullptr;
         *value = nullptr;
-        plist_dict_next_item(dict, iter, &key, value);
-        std::string result = key ? key : "";
-        std::free(key);
-        return result;
+        plist_dict_next_item(dict, iter, nullptr, value);
+        return *value ? plist_dict_item_get_key(*value) : nullptr;
     }
 
     plist_t dict;
@@ -55,7 +54,10 @@ bool same(plist_t a, plist_t b, bool exact)
         DictIterator left(a), right(b);
         for (uint32_t i = 0; i < size; ++i) {
             plist_t l, r;
-            if (left.next(&l) != right.next(&r) || !l || !r || !same(l, r, exact))
+            const plist_t leftKey = left.next(&l);
+            const plist_t rightKey = right.next(&r);
+            if (!leftKey || !rightKey || !plist_compare_node_value(leftKey, rightKey) || !l || !r ||
+                !same(l, r, exact))
                 return false;
         }
         return true;

@@ -70,3 +70,16 @@ TEST(PropertyListConverter, RefusesWhatItCannotConvertAndLeavesTheFile)
     EXPECT_FALSE(PropertyListConverter::ToXML(FolderItem(dir.filePath("missing"))));
     EXPECT_FALSE(FolderItem(dir.filePath("missing")).Exists());
 }
+
+TEST(PropertyListConverter, BinaryFilesWithOddKeysAreConvertedOrRefusedWithoutACrash)
+{
+    QTemporaryDir dir;
+    for (const char *name : {"binary-odd-key-1.plist", "binary-odd-key-2.plist", "binary-odd-key-3.plist"}) {
+        FolderItem file(dir.filePath(name));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BRISKO_FIXTURES "/") + name, file.AbsolutePath()));
+        const QByteArray before = readBytes(file);
+        if (!PropertyListConverter::ToXML(file)) {
+            EXPECT_EQ(readBytes(file), before) << name;
+        }
+    }
+}
