@@ -428,20 +428,20 @@ QString plistDict::CodeToBrackets(QStringView s)
         return s.toString();
     // One pass: replacing "&lt;" first and then "&gt;" gives the same, as
     // neither replacement can make the other's code.
-    QString decoded;
-    decoded.reserve(s.size());
-    qsizetype from = 0;
-    for (qsizetype at = s.indexOf(u'&'); at >= 0; at = s.indexOf(u'&', at + 1)) {
-        const QStringView code = s.mid(at, 4);
-        const bool lt = code == u"&lt;";
-        if (!lt && code != u"&gt;")
-            continue;
-        decoded.append(s.mid(from, at - from));
-        decoded.append(lt ? u'<' : u'>');
-        from = at + 4;
-        at += 3;
+    QString decoded(s.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(decoded.data());
+    char16_t *const begin = out;
+    const char16_t *p = s.utf16();
+    const char16_t *const end = p + s.size();
+    while (p < end) {
+        if (p[0] == u'&' && end - p >= 4 && (p[1] == u'l' || p[1] == u'g') && p[2] == u't' && p[3] == u';') {
+            *out++ = p[1] == u'l' ? u'<' : u'>';
+            p += 4;
+        } else {
+            *out++ = *p++;
+        }
     }
-    decoded.append(s.mid(from));
+    decoded.resize(out - begin);
     return decoded;
 }
 
