@@ -30,45 +30,47 @@ int PrintLayout::Points(const QString &millimetres)
 
 void PrintLayout::DrawPlain(Graphics &g, const Picture &picture) const
 {
-    const int left = at(x_ - markLength), right = at(double(x_) + a_), rightOut = at(right + markLength);
-    const int above = at(y_ - markLength), bottom = at(double(y_) + b_), below = at(bottom + markLength);
-    draw(g, picture, y_,
-         {
-             {left, y_, x_, y_},
-             {x_, above, x_, y_},
-             {right, above, right, y_},
-             {right, y_, rightOut, y_},
-             {left, bottom, x_, bottom},
-             {x_, below, x_, bottom},
-             {right, below, right, bottom},
-             {right, bottom, rightOut, bottom},
-         });
+    const int bottom = at(double(y_) + b_);
+    drawPicture(g, picture, y_);
+    drawEdge(g, y_, at(y_ - markLength));
+    drawEdge(g, bottom, at(bottom + markLength));
 }
 
 void PrintLayout::DrawFolded(Graphics &g, const Picture &picture) const
 {
     const double top = y_ - b_ / 2.0;
     const int t = at(top), u = at(top + 2.0 * b_), f = at(h_ / 2.0);
-    const int v1 = at(top - markLength), v2 = at(top + markLength + 2.0 * b_);
-    const int left = at(x_ - markLength), right = at(double(x_) + a_), rightOut = at(right + markLength);
-    draw(g, picture, t,
-         {
-             {left, t, x_, t},
-             {x_, v1, x_, t},
-             {right, v1, right, t},
-             {right, t, rightOut, t},
-             {left, f, x_, f},
-             {right, f, rightOut, f},
-             {left, u, x_, u},
-             {x_, v2, x_, u},
-             {right, v2, right, u},
-             {right, u, rightOut, u},
-         });
+    drawPicture(g, picture, t);
+    drawEdge(g, t, at(top - markLength));
+    g.DrawLine(left(), f, x_, f);
+    g.DrawLine(right(), f, rightOut(), f);
+    drawEdge(g, u, at(top + markLength + 2.0 * b_));
 }
 
-void PrintLayout::draw(Graphics &g, const Picture &picture, int top, std::initializer_list<Mark> marks) const
+void PrintLayout::drawPicture(Graphics &g, const Picture &picture, int top) const
 {
     g.DrawPicture(picture, x_, top, a_, b_, 0, 0, picture.Width(), picture.Height());
-    for (const Mark &m : marks)
-        g.DrawLine(m.x1, m.y1, m.x2, m.y2);
+}
+
+void PrintLayout::drawEdge(Graphics &g, int y, int yOut) const
+{
+    g.DrawLine(left(), y, x_, y);
+    g.DrawLine(x_, yOut, x_, y);
+    g.DrawLine(right(), yOut, right(), y);
+    g.DrawLine(right(), y, rightOut(), y);
+}
+
+int PrintLayout::left() const
+{
+    return at(x_ - markLength);
+}
+
+int PrintLayout::right() const
+{
+    return at(double(x_) + a_);
+}
+
+int PrintLayout::rightOut() const
+{
+    return at(right() + markLength);
 }

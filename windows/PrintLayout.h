@@ -1,6 +1,5 @@
 #pragma once
 
-#include <initializer_list>
 #include <QString>
 
 class Graphics;
@@ -23,12 +22,15 @@ public:
     void DrawFolded(Graphics &g, const Picture &picture) const;
 
 private:
-    struct Mark
-    {
-        int x1, y1, x2, y2;
-    };
-    // The picture at (X, top), A x B, then the marks in order.
-    void draw(Graphics &g, const Picture &picture, int top, std::initializer_list<Mark> marks) const;
+    // The picture at (X, top), A x B.
+    void drawPicture(Graphics &g, const Picture &picture, int top) const;
+    // The four marks at the corners of a cut edge at y: along the edge
+    // outward, and across it out to yOut.
+    void drawEdge(Graphics &g, int y, int yOut) const;
+    // Where the marks begin and end across the page.
+    int left() const;
+    int right() const;
+    int rightOut() const;
 
     int a_;
     int b_;
