@@ -6,3 +6,8 @@ AppBase *AppBase::Get()
 {
     return dynamic_cast<AppBase *>(Runtime::AppObject());
 }
+
+plistDict *AppBase::Prefs()
+{
+    return Get()->prefs->root.get();
+}

@@ -14,6 +14,8 @@ class AppBase : public Application
 public:
     // The registered application object.
     static AppBase *Get();
+    // The top dictionary of the registered application's preferences.
+    static plistDict *Prefs();
 
     // The preferences for the whole run; none until the application opened.
     std::unique_ptr<plist> prefs;

@@ -46,11 +46,6 @@ const char *const exampleTitles[] = {
     "Apocalypse Now",
 };
 
-plistDict *prefs()
-{
-    return AppBase::Get()->prefs->root.get();
-}
-
 } // namespace
 
 void WindowMain::Layout()
@@ -155,7 +150,7 @@ void WindowMain::EditField1_TextChange()
 
 void WindowMain::PushButtonFind_Action()
 {
-    int site = prefs()->GetInteger(QStringLiteral("PrefsSite"), 0);
+    int site = AppBase::Prefs()->GetInteger(QStringLiteral("PrefsSite"), 0);
     ShowURL(CoverSites::SearchAddress(site, EditField1->Text()));
 }
 
@@ -171,16 +166,16 @@ void WindowMain::PushButtonPrint_Action()
     if (format == Formats::Custom) {
         // Turned a quarter turn: the custom height runs across the page.
         size.across = PrintLayout::Points(
-            prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
+            AppBase::Prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
         size.down = PrintLayout::Points(
-            prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
+            AppBase::Prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
     }
 
     PrinterSetup s;
-    QString stored = prefs()->GetString(QStringLiteral("PageSetupSettings"), QString());
+    QString stored = AppBase::Prefs()->GetString(QStringLiteral("PageSetupSettings"), QString());
     if (stored.isEmpty()) {
         if (s.PageSetupDialog())
-            prefs()->SetString(QStringLiteral("PageSetupSettings"), s.SetupString());
+            AppBase::Prefs()->SetString(QStringLiteral("PageSetupSettings"), s.SetupString());
     } else {
         s.SetSetupString(stored);
     }
@@ -235,7 +230,7 @@ void WindowMain::AddFile(const FolderItem &item)
 
 void WindowMain::PopupMenuFormat_Open()
 {
-    int row = prefs()->GetInteger(QStringLiteral("PopFormat"), 2);
+    int row = AppBase::Prefs()->GetInteger(QStringLiteral("PopFormat"), 2);
     if (Formats::Find(PopupMenuFormat->List(row)) == Formats::None)
         row = 2;
     int before = PopupMenuFormat->ListIndex();
@@ -248,7 +243,7 @@ void WindowMain::PopupMenuFormat_Open()
 void WindowMain::PopupMenuFormat_Change()
 {
     int row = PopupMenuFormat->ListIndex();
-    prefs()->SetInteger(QStringLiteral("PopFormat"), row);
+    AppBase::Prefs()->SetInteger(QStringLiteral("PopFormat"), row);
     BevelButtonSize->SetEnabled(row == PopupMenuFormat->ListCount() - 1);
     Formats::Format format = Formats::Find(PopupMenuFormat->Text());
     if (format == Formats::Custom)
@@ -278,8 +273,10 @@ void WindowMain::ShowImage()
         return;
     double r = Formats::Proportion(format);
     if (format == Formats::Custom) {
-        double width = Val(prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
-        double height = Val(prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
+        double width =
+            Val(AppBase::Prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
+        double height =
+            Val(AppBase::Prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
         r = width > 0 && height > 0 ? width / height : 0;
     }
     int wd = ImageWellMain->Width();
@@ -314,7 +311,7 @@ bool WindowMain::Event_KeyDown(const QString &key)
 
 void WindowMain::Event_Open()
 {
-    if (!prefs()->GetBoolean(QStringLiteral("AutoUpdates"), true))
+    if (!AppBase::Prefs()->GetBoolean(QStringLiteral("AutoUpdates"), true))
         return;
     QString reply = VersionCheck::Fetch();
     // Quitting may have begun meanwhile: then no window may come up.
@@ -326,8 +323,8 @@ void WindowMain::Event_Open()
 
 QString WindowMain::customCaption() const
 {
-    QString width = prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200"));
-    QString height = prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100"));
+    QString width = AppBase::Prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200"));
+    QString height = AppBase::Prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100"));
     return Formats::CustomCaption(width, height);
 }
 

@@ -12,11 +12,6 @@ namespace {
 
 const QString siteSet = QStringLiteral("RadioButtonSite");
 
-plistDict *prefs()
-{
-    return AppBase::Get()->prefs->root.get();
-}
-
 } // namespace
 
 void WindowPrefs::Layout()
@@ -70,12 +65,12 @@ void WindowPrefs::CreateControls0()
 
 void WindowPrefs::RadioButtonSite_Action(RadioButtonSite &button)
 {
-    prefs()->SetInteger(QStringLiteral("PrefsSite"), button.Index());
+    AppBase::Prefs()->SetInteger(QStringLiteral("PrefsSite"), button.Index());
 }
 
 void WindowPrefs::RadioButtonSite_Open()
 {
-    int site = prefs()->GetInteger(QStringLiteral("PrefsSite"), 0);
+    int site = AppBase::Prefs()->GetInteger(QStringLiteral("PrefsSite"), 0);
     // A stored site outside the set selects nothing, and stores nothing
     // until the user chooses.
     if (site < 0 || site >= CoverSites::Count)
@@ -91,12 +86,12 @@ void WindowPrefs::PushButton1_Action()
 
 void WindowPrefs::CheckBox1_Action()
 {
-    prefs()->SetBoolean(QStringLiteral("AutoUpdates"), CheckBox1->Value());
+    AppBase::Prefs()->SetBoolean(QStringLiteral("AutoUpdates"), CheckBox1->Value());
 }
 
 void WindowPrefs::CheckBox1_Open()
 {
-    CheckBox1->SetValue(prefs()->GetBoolean(QStringLiteral("AutoUpdates"), true));
+    CheckBox1->SetValue(AppBase::Prefs()->GetBoolean(QStringLiteral("AutoUpdates"), true));
 }
 
 bool WindowPrefs::Event_KeyDown(const QString &key)

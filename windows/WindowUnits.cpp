@@ -13,11 +13,6 @@ namespace {
 
 constexpr quint32 noteGrey = 0x4C4C4C;
 
-plistDict *prefs()
-{
-    return AppBase::Get()->prefs->root.get();
-}
-
 } // namespace
 
 void WindowUnits::Layout()
@@ -103,7 +98,7 @@ StaticText *WindowUnits::note(const QString &name, int left, int top, int width,
 
 void WindowUnits::TextFieldCustomWidth_TextChange()
 {
-    prefs()->SetString(QStringLiteral("CustomWidthString"), TextFieldCustomWidth->Text());
+    AppBase::Prefs()->SetString(QStringLiteral("CustomWidthString"), TextFieldCustomWidth->Text());
 }
 
 void WindowUnits::TextFieldCustomWidth_Open()
@@ -111,19 +106,19 @@ void WindowUnits::TextFieldCustomWidth_Open()
     // The format menu has stored the width before this window can open; the
     // default is the one the caption and the preview use.
     TextFieldCustomWidth->SetText(
-        prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
+        AppBase::Prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
     TextFieldCustomWidth->SelectAll();
 }
 
 void WindowUnits::TextFieldCustomHeight_TextChange()
 {
-    prefs()->SetString(QStringLiteral("CustomHeightString"), TextFieldCustomHeight->Text());
+    AppBase::Prefs()->SetString(QStringLiteral("CustomHeightString"), TextFieldCustomHeight->Text());
 }
 
 void WindowUnits::TextFieldCustomHeight_Open()
 {
     TextFieldCustomHeight->SetText(
-        prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
+        AppBase::Prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
 }
 
 void WindowUnits::PushButton1_Action()
@@ -133,8 +128,8 @@ void WindowUnits::PushButton1_Action()
 
 void WindowUnits::Event_Close()
 {
-    QString width = prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200"));
-    QString height = prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100"));
+    QString width = AppBase::Prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200"));
+    QString height = AppBase::Prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100"));
     // A main window that is gone or closing (which quits) is not brought back.
     WindowMain *main = WindowMain::Existing();
     if (!main)

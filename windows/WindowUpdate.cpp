@@ -118,12 +118,12 @@ void WindowUpdate::PushButtonVisit_Action()
 
 void WindowUpdate::CheckBox1_Action()
 {
-    AppBase::Get()->prefs->root->SetBoolean(QStringLiteral("AutoUpdates"), CheckBox1->Value());
+    AppBase::Prefs()->SetBoolean(QStringLiteral("AutoUpdates"), CheckBox1->Value());
 }
 
 void WindowUpdate::CheckBox1_Open()
 {
-    CheckBox1->SetValue(AppBase::Get()->prefs->root->GetBoolean(QStringLiteral("AutoUpdates"), true));
+    CheckBox1->SetValue(AppBase::Prefs()->GetBoolean(QStringLiteral("AutoUpdates"), true));
 }
 
 void WindowUpdate::Event_Open()
