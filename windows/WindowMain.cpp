@@ -4,6 +4,7 @@
 #include "AppleMenuItem.h"
 #include "BevelButton.h"
 #include "CoverSites.h"
+#include "CustomSize.h"
 #include "DragItem.h"
 #include "Formats.h"
 #include "Graphics.h"
@@ -165,10 +166,8 @@ void WindowMain::PushButtonPrint_Action()
     Formats::PrintSize size = Formats::Printed(format);
     if (format == Formats::Custom) {
         // Turned a quarter turn: the custom height runs across the page.
-        size.across = PrintLayout::Points(
-            AppBase::Prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
-        size.down = PrintLayout::Points(
-            AppBase::Prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
+        size.across = PrintLayout::Points(CustomSize::Height());
+        size.down = PrintLayout::Points(CustomSize::Width());
     }
 
     PrinterSetup s;
@@ -247,7 +246,7 @@ void WindowMain::PopupMenuFormat_Change()
     BevelButtonSize->SetEnabled(row == PopupMenuFormat->ListCount() - 1);
     Formats::Format format = Formats::Find(PopupMenuFormat->Text());
     if (format == Formats::Custom)
-        BevelButtonSize->SetCaption(customCaption());
+        BevelButtonSize->SetCaption(CustomSize::Caption());
     else if (format != Formats::None)
         BevelButtonSize->SetCaption(Formats::Caption(format));
     if (!theCover.IsNull())
@@ -257,7 +256,7 @@ void WindowMain::PopupMenuFormat_Change()
 void WindowMain::BevelButtonSize_Open()
 {
     if (PopupMenuFormat->ListIndex() == PopupMenuFormat->ListCount() - 1)
-        BevelButtonSize->SetCaption(customCaption());
+        BevelButtonSize->SetCaption(CustomSize::Caption());
 }
 
 void WindowMain::BevelButtonSize_Action()
@@ -273,10 +272,8 @@ void WindowMain::ShowImage()
         return;
     double r = Formats::Proportion(format);
     if (format == Formats::Custom) {
-        double width =
-            Val(AppBase::Prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
-        double height =
-            Val(AppBase::Prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
+        double width = Val(CustomSize::Width());
+        double height = Val(CustomSize::Height());
         r = width > 0 && height > 0 ? width / height : 0;
     }
     int wd = ImageWellMain->Width();
@@ -319,13 +316,6 @@ void WindowMain::Event_Open()
         return;
     if (VersionCheck::NamesNewerBuild(reply, Application::NonReleaseVersion()))
         WindowUpdate::Instance()->Show();
-}
-
-QString WindowMain::customCaption() const
-{
-    QString width = AppBase::Prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200"));
-    QString height = AppBase::Prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100"));
-    return Formats::CustomCaption(width, height);
 }
 
 MenuItem *WindowMain::FileMenu() const

@@ -85,7 +85,4 @@ protected:
     void Event_Close() override;
     bool Event_KeyDown(const QString &key) override;
     void Event_Open() override;
-
-private:
-    QString customCaption() const;
 };

@@ -1,8 +1,7 @@
 #include "WindowUnits.h"
 
-#include "AppBase.h"
 #include "BevelButton.h"
-#include "Formats.h"
+#include "CustomSize.h"
 #include "GroupBox.h"
 #include "PushButton.h"
 #include "StaticText.h"
@@ -98,27 +97,25 @@ StaticText *WindowUnits::note(const QString &name, int left, int top, int width,
 
 void WindowUnits::TextFieldCustomWidth_TextChange()
 {
-    AppBase::Prefs()->SetString(QStringLiteral("CustomWidthString"), TextFieldCustomWidth->Text());
+    CustomSize::SetWidth(TextFieldCustomWidth->Text());
 }
 
 void WindowUnits::TextFieldCustomWidth_Open()
 {
     // The format menu has stored the width before this window can open; the
     // default is the one the caption and the preview use.
-    TextFieldCustomWidth->SetText(
-        AppBase::Prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200")));
+    TextFieldCustomWidth->SetText(CustomSize::Width());
     TextFieldCustomWidth->SelectAll();
 }
 
 void WindowUnits::TextFieldCustomHeight_TextChange()
 {
-    AppBase::Prefs()->SetString(QStringLiteral("CustomHeightString"), TextFieldCustomHeight->Text());
+    CustomSize::SetHeight(TextFieldCustomHeight->Text());
 }
 
 void WindowUnits::TextFieldCustomHeight_Open()
 {
-    TextFieldCustomHeight->SetText(
-        AppBase::Prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100")));
+    TextFieldCustomHeight->SetText(CustomSize::Height());
 }
 
 void WindowUnits::PushButton1_Action()
@@ -128,13 +125,12 @@ void WindowUnits::PushButton1_Action()
 
 void WindowUnits::Event_Close()
 {
-    QString width = AppBase::Prefs()->GetString(QStringLiteral("CustomWidthString"), QStringLiteral("200"));
-    QString height = AppBase::Prefs()->GetString(QStringLiteral("CustomHeightString"), QStringLiteral("100"));
+    QString caption = CustomSize::Caption();
     // A main window that is gone or closing (which quits) is not brought back.
     WindowMain *main = WindowMain::Existing();
     if (!main)
         return;
-    main->BevelButtonSize->SetCaption(Formats::CustomCaption(width, height));
+    main->BevelButtonSize->SetCaption(caption);
     if (!main->theCover.IsNull())
         main->ShowImage();
 }
