@@ -2,29 +2,14 @@
 
 #include <QCheckBox>
 
-QString CheckBox::Caption() const
-{
-    return box_->text();
-}
-
-void CheckBox::SetCaption(const QString &caption)
-{
-    box_->setText(caption);
-}
-
-bool CheckBox::Value() const
-{
-    return box_->isChecked();
-}
-
 void CheckBox::SetValue(bool value)
 {
-    box_->setChecked(value);
+    button_->setChecked(value);
 }
 
 QWidget *CheckBox::CreateWidget(QWidget *parent)
 {
-    box_ = new QCheckBox(parent);
-    QObject::connect(box_, &QCheckBox::toggled, box_, [this] { Raise(Action); });
-    return box_;
+    button_ = new QCheckBox(parent);
+    QObject::connect(button_, &QAbstractButton::toggled, button_, [this] { Raise(Action); });
+    return button_;
 }

@@ -2,21 +2,6 @@
 
 #include <QRadioButton>
 
-QString RadioButton::Caption() const
-{
-    return button_->text();
-}
-
-void RadioButton::SetCaption(const QString &caption)
-{
-    button_->setText(caption);
-}
-
-bool RadioButton::Value() const
-{
-    return button_->isChecked();
-}
-
 void RadioButton::SetValue(bool value)
 {
     if (value) {
@@ -32,7 +17,7 @@ void RadioButton::SetValue(bool value)
 QWidget *RadioButton::CreateWidget(QWidget *parent)
 {
     button_ = new QRadioButton(parent);
-    QObject::connect(button_, &QRadioButton::toggled, button_, [this](bool on) {
+    QObject::connect(button_, &QAbstractButton::toggled, button_, [this](bool on) {
         if (on)
             Raise(Action);
     });
