@@ -17,6 +17,11 @@ bool Keyboard::ShiftKey()
     return current().testFlag(Qt::ShiftModifier);
 }
 
+bool Keyboard::CommandLetter(const QString &key, QChar letter)
+{
+    return CommandKey() && key.compare(QString(letter), Qt::CaseInsensitive) == 0;
+}
+
 void Keyboard::BeginKeyEvent(Qt::KeyboardModifiers modifiers)
 {
     keyEvents.push_back(modifiers);

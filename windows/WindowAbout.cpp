@@ -105,7 +105,7 @@ void WindowAbout::Canvas1_Paint(Graphics &g)
 
 bool WindowAbout::Event_KeyDown(const QString &key)
 {
-    if (Keyboard::CommandKey() && key.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0)
+    if (Keyboard::CommandLetter(key, u'w'))
         Close();
     return false;
 }

@@ -301,7 +301,7 @@ void WindowMain::Event_Close()
 
 bool WindowMain::Event_KeyDown(const QString &key)
 {
-    if (Keyboard::CommandKey() && key.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0)
+    if (Keyboard::CommandLetter(key, u'w'))
         Close();
     return false;
 }

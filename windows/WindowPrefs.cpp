@@ -96,7 +96,7 @@ void WindowPrefs::CheckBox1_Open()
 
 bool WindowPrefs::Event_KeyDown(const QString &key)
 {
-    if (Keyboard::CommandKey() && key.compare(QLatin1String("w"), Qt::CaseInsensitive) == 0)
+    if (Keyboard::CommandLetter(key, u'w'))
         Close();
     return false;
 }
