@@ -2,6 +2,7 @@
 
 #include "AppBase.h"
 #include "AppleMenuItem.h"
+#include "AutoUpdates.h"
 #include "BevelButton.h"
 #include "CoverSites.h"
 #include "CustomSize.h"
@@ -308,7 +309,7 @@ bool WindowMain::Event_KeyDown(const QString &key)
 
 void WindowMain::Event_Open()
 {
-    if (!AppBase::Prefs()->GetBoolean(QStringLiteral("AutoUpdates"), true))
+    if (!AutoUpdates::On())
         return;
     QString reply = VersionCheck::Fetch();
     // Quitting may have begun meanwhile: then no window may come up.

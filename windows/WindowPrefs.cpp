@@ -1,6 +1,7 @@
 #include "WindowPrefs.h"
 
 #include "AppBase.h"
+#include "AutoUpdates.h"
 #include "CheckBox.h"
 #include "CoverSites.h"
 #include "GroupBox.h"
@@ -86,12 +87,12 @@ void WindowPrefs::PushButton1_Action()
 
 void WindowPrefs::CheckBox1_Action()
 {
-    AppBase::Prefs()->SetBoolean(QStringLiteral("AutoUpdates"), CheckBox1->Value());
+    AutoUpdates::Set(CheckBox1->Value());
 }
 
 void WindowPrefs::CheckBox1_Open()
 {
-    CheckBox1->SetValue(AppBase::Prefs()->GetBoolean(QStringLiteral("AutoUpdates"), true));
+    CheckBox1->SetValue(AutoUpdates::On());
 }
 
 bool WindowPrefs::Event_KeyDown(const QString &key)

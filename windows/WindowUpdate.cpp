@@ -2,6 +2,7 @@
 
 #include "AppBase.h"
 #include "Application.h"
+#include "AutoUpdates.h"
 #include "CheckBox.h"
 #include "MakerAddresses.h"
 #include "PushButton.h"
@@ -118,12 +119,12 @@ void WindowUpdate::PushButtonVisit_Action()
 
 void WindowUpdate::CheckBox1_Action()
 {
-    AppBase::Prefs()->SetBoolean(QStringLiteral("AutoUpdates"), CheckBox1->Value());
+    AutoUpdates::Set(CheckBox1->Value());
 }
 
 void WindowUpdate::CheckBox1_Open()
 {
-    CheckBox1->SetValue(AppBase::Prefs()->GetBoolean(QStringLiteral("AutoUpdates"), true));
+    CheckBox1->SetValue(AutoUpdates::On());
 }
 
 void WindowUpdate::Event_Open()
