@@ -45,10 +45,9 @@ void ApplicationAddMenuHandlers()
         {"FilePageSetup", &App::FilePageSetup_Action},
         {"FileCheckforUpdates", &App::FileCheckforUpdates_Action},
     };
-    for (const auto &[name, handler] : handlers) {
-        App *app = App::Get();
+    App *app = App::Get();
+    for (const auto &[name, handler] : handlers)
         Runtime::AddMenuHandler(QString::fromLatin1(name), [app, handler] { return (app->*handler)(); });
-    }
 }
 
 void MakeDefaultView()
