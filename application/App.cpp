@@ -127,7 +127,7 @@ bool App::FileOpenFile_Action()
     if (!result)
         return false;
     FolderItem file = result->File();
-    if (!file.IsNull() && IsPictureFileMBS(file))
+    if (IsPictureFileMBS(file))
         WindowMain::Instance()->AddFile(file);
     return false;
 }
