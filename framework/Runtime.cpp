@@ -57,22 +57,13 @@ void editFocusedField(const QString &name)
         field->selectAll();
 }
 
-void enableByAutoEnable(MenuItem *item)
+// Every item below `item`, menu titles and their items alike, in menu order.
+void forEachBelow(MenuItem *item, const std::function<void(MenuItem *)> &visit)
 {
     for (int i = 0; i < item->Count(); ++i) {
         MenuItem *child = item->Item(i);
-        child->SetEnabled(child->AutoEnable());
-        enableByAutoEnable(child);
-    }
-}
-
-void enableHandled(MenuItem *item)
-{
-    for (int i = 0; i < item->Count(); ++i) {
-        MenuItem *child = item->Item(i);
-        if (menuHandlers.contains(child->Name()))
-            child->SetEnabled(true);
-        enableHandled(child);
+        visit(child);
+        forEachBelow(child, visit);
     }
 }
 } // namespace
@@ -199,10 +190,14 @@ void Runtime::EnableMenuItems()
         return;
     MenuBar *bar = app->AppMenuBar();
     if (bar)
-        enableByAutoEnable(bar);
+        forEachBelow(bar, [](MenuItem *item) { item->SetEnabled(item->AutoEnable()); });
     app->Event_EnableMenuItems();
-    if (bar)
-        enableHandled(bar);
+    if (bar) {
+        forEachBelow(bar, [](MenuItem *item) {
+            if (menuHandlers.contains(item->Name()))
+                item->SetEnabled(true);
+        });
+    }
 }
 
 void Runtime::MenuItemChosen(MenuItem *item)
