@@ -87,7 +87,6 @@ void Runtime::RunFrameworkInitialization(Routine startup)
 
 int Runtime::Run()
 {
-    installEventFilter();
     QStringList documents = QCoreApplication::arguments().mid(1);
     Start(documents);
     if (quitting)
