@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
+#include <malloc.h>
 #include <plist/plist.h>
 #include <QFile>
 #include <QTemporaryDir>
@@ -184,11 +185,10 @@ void LibplistXmlWrite(benchmark::State &state)
 } // namespace
 
 // Warmed up: the first pass of each runs on fresh memory from the system,
-// whose page faults would dominate what is measured here. For the same
-// reason a loaded tree is released only after the next one has been made, so
-// that the allocator does not hand its memory back to the system in between.
-// The fastest of five runs is the least disturbed by whatever else the
-// machine does.
+// whose page faults would dominate what is measured here (see main). A
+// loaded tree is released only after the next one has been made. The
+// fastest of five runs is the least disturbed by whatever else the machine
+// does.
 #define PLIST_BENCHMARK(name)                                                                                \
     BENCHMARK(name)                                                                                          \
         ->Arg(0)                                                                                             \
@@ -207,4 +207,17 @@ PLIST_BENCHMARK(PlistSave);
 PLIST_BENCHMARK(LibplistXmlParse);
 PLIST_BENCHMARK(LibplistXmlWrite);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    // Freed memory stays with the allocator instead of going back to the
+    // system between iterations, so that each iteration measures the same
+    // work and not the page faults of the machine's memory manager (which,
+    // on a virtual machine, can cost more than the parsing itself). Every
+    // contender, libplist included, runs under the same policy.
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
