@@ -35,6 +35,17 @@ namespace {
 
 constexpr quint32 labelGrey = 0x4C4C4C;
 
+// The window's labels: grey, 11 points, left-aligned.
+StaticText *greyLabel(StaticText *label, const QString &text, int tabIndex)
+{
+    label->SetText(text);
+    label->SetTextColor(labelGrey);
+    label->SetTextSize(11);
+    label->SetTextAlign(TextAlign::Left);
+    label->SetTabIndex(tabIndex);
+    return label;
+}
+
 const char *const exampleTitles[] = {
     "2001: A Space Odyssey",
     "Dr. No",
@@ -74,12 +85,8 @@ void WindowMain::CreateControls0()
     EditField1->Open = [this] { EditField1_Open(); };
     EditField1->TextChange = [this] { EditField1_TextChange(); };
 
-    StaticTextTitle = AddControl<StaticText>(QStringLiteral("StaticTextTitle"), 25, 22, 50, 20);
-    StaticTextTitle->SetText(QStringLiteral("title"));
-    StaticTextTitle->SetTextColor(labelGrey);
-    StaticTextTitle->SetTextSize(11);
-    StaticTextTitle->SetTextAlign(TextAlign::Left);
-    StaticTextTitle->SetTabIndex(2);
+    StaticTextTitle = greyLabel(AddControl<StaticText>(QStringLiteral("StaticTextTitle"), 25, 22, 50, 20),
+                                QStringLiteral("title"), 2);
 
     PushButtonFind = AddControl<PushButton>(QStringLiteral("PushButtonFind"), 325, 21, 50, 20);
     PushButtonFind->SetCaption(QStringLiteral("Find"));
@@ -105,13 +112,11 @@ void WindowMain::CreateControls0()
     StaticTextDrop =
         AddControl<StaticText>(QStringLiteral("StaticTextDrop"), 81, 145, 238, 71, ImageWellMain);
     StaticTextDrop->SetMultiline(true);
-    StaticTextDrop->SetText(QStringLiteral("1. find and download your cover on the web\r\r"
-                                           "2. drop it here or open using the file menu\r\r"
-                                           "3. print, done"));
-    StaticTextDrop->SetTextColor(labelGrey);
-    StaticTextDrop->SetTextSize(11);
-    StaticTextDrop->SetTextAlign(TextAlign::Left);
-    StaticTextDrop->SetTabIndex(0);
+    greyLabel(StaticTextDrop,
+              QStringLiteral("1. find and download your cover on the web\r\r"
+                             "2. drop it here or open using the file menu\r\r"
+                             "3. print, done"),
+              0);
 
     PopupMenuFormat = AddControl<PopupMenu>(QStringLiteral("PopupMenuFormat"), 150, 318, 100, 20);
     PopupMenuFormat->SetInitialValue(Formats::MenuRows());
@@ -120,12 +125,8 @@ void WindowMain::CreateControls0()
     PopupMenuFormat->Open = [this] { PopupMenuFormat_Open(); };
     PopupMenuFormat->Change = [this] { PopupMenuFormat_Change(); };
 
-    StaticTextTitle1 = AddControl<StaticText>(QStringLiteral("StaticTextTitle1"), 25, 320, 100, 20);
-    StaticTextTitle1->SetText(QStringLiteral("select format:"));
-    StaticTextTitle1->SetTextColor(labelGrey);
-    StaticTextTitle1->SetTextSize(11);
-    StaticTextTitle1->SetTextAlign(TextAlign::Left);
-    StaticTextTitle1->SetTabIndex(7);
+    StaticTextTitle1 = greyLabel(AddControl<StaticText>(QStringLiteral("StaticTextTitle1"), 25, 320, 100, 20),
+                                 QStringLiteral("select format:"), 7);
 
     BevelButtonSize = AddControl<BevelButton>(QStringLiteral("BevelButtonSize"), 275, 318, 100, 21);
     BevelButtonSize->SetCaption(QStringLiteral("22,0 x 10,8"));
