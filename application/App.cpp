@@ -79,10 +79,9 @@ MenuItem *App::HelpSendusanEmail() const
 
 void App::Event_EnableMenuItems()
 {
-    for (MenuItem *item :
-         {static_cast<MenuItem *>(FileAboutBrisko()), static_cast<MenuItem *>(FileDonate()),
-          static_cast<MenuItem *>(FilePreferences()), static_cast<MenuItem *>(FileCheckforUpdates()),
-          FileOpenFile(), FilePrint(), FilePageSetup(), HelpMorvetontheWeb(), HelpSendusanEmail()}) {
+    for (MenuItem *item : std::initializer_list<MenuItem *>{
+             FileAboutBrisko(), FileDonate(), FilePreferences(), FileCheckforUpdates(), FileOpenFile(),
+             FilePrint(), FilePageSetup(), HelpMorvetontheWeb(), HelpSendusanEmail()}) {
         if (item)
             item->SetEnabled(true);
     }
