@@ -91,11 +91,11 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         const FolderItem workingCopy = file.Parent().Child(file.Name() + " temp");
         if (workingCopy.Exists())
             workingCopy.Delete();
-        workingCopyConverted = file.CopyFileTo(workingCopy) && PropertyListConverter::ToXML(workingCopy);
+        workingCopyUsable = file.CopyFileTo(workingCopy) && PropertyListConverter::ToXML(workingCopy);
         org = file;
         savePath = workingCopy;
         // A copy that did not convert is not read: it is still in the binary form.
-        stream = workingCopyConverted ? workingCopy.OpenAsTextFile() : nullptr;
+        stream = workingCopyUsable ? workingCopy.OpenAsTextFile() : nullptr;
     } else {
         stream = file.OpenAsTextFile();
     }
@@ -114,6 +114,9 @@ void plist::ReadHeaders(TextInputStream *stream)
         found = headers.last().compare(QLatin1String("<dict>"), Qt::CaseInsensitive) == 0;
     }
     if (!found) {
+        // Without its top dictionary the tree is not the file's: what a save
+        // would write must never take the place of the file that was read.
+        workingCopyUsable = false;
         Fail(QStringLiteral("Not a plist file"));
         return;
     }
@@ -139,7 +142,7 @@ void plist::Save(bool cleanup)
         // came from it and has been converted back and checked; the copy
         // takes its place in one step.
         const bool converted =
-            workingCopyConverted && savePath.Exists() && PropertyListConverter::ToBinary(savePath);
+            workingCopyUsable && savePath.Exists() && PropertyListConverter::ToBinary(savePath);
         if (!converted)
             Fail(QStringLiteral("Could not convert file to the binary form"));
         else if (!savePath.CopyFileTo(org))

@@ -72,6 +72,7 @@ private:
 
     QString lastSearch;
     // The working copy was made from the file read by a conversion that
-    // succeeded; only then may it take that file's place.
-    bool workingCopyConverted = false;
+    // succeeded, and its top dictionary was read; only then may it take
+    // that file's place.
+    bool workingCopyUsable = false;
 };

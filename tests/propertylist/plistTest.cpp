@@ -287,6 +287,18 @@ TEST_F(plistTest, AFailedConversionLosesNothing)
     EXPECT_TRUE(bad.error);
     EXPECT_EQ(readFile(path("junk.plist")), junk);
 
+    // A binary file whose top element is no dictionary: read as nothing, and
+    // never replaced by what a save writes.
+    writeFile(path("list.plist"),
+              "<plist version=\"1.0\">\n<array>\n\t<string>a</string>\n</array>\n</plist>\n");
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file("list.plist")));
+    const QByteArray list = readFile(path("list.plist"));
+    plist top(file("list.plist"));
+    EXPECT_TRUE(top.isBinary);
+    EXPECT_EQ(top.errorMessage, "Not a plist file");
+    top.Save();
+    EXPECT_EQ(readFile(path("list.plist")), list);
+
     // A tree that the binary form cannot take (a bare ampersand is no XML):
     // the file that was read stays as it was.
     writeFile(path("p.plist"), readFile(Fixture));
