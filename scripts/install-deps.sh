@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make
+  cmake g++ make pkg-config
   qt6-base-dev libgl-dev
   libplist-dev
   googletest libgtest-dev libgmock-dev
