@@ -31,6 +31,11 @@ using EditField = TextField;
 //
 // Keys are compared exactly (letter case counts), as the file format does;
 // type names are compared without regard to letter case.
+//
+// The operations live in one file per concern: plistDict.cpp (the node and
+// its string, integer and boolean values), plistDictTree.cpp, plistDictValues.cpp
+// (reals, data, dates, colours), plistDictWriter.cpp, plistDump.cpp,
+// plistDictBinding.cpp (windows and controls); reading is plistReader's.
 class plistDict
 {
 public:
