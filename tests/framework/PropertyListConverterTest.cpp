@@ -49,6 +49,28 @@ TEST(PropertyListConverter, BinaryAndBackKeepsEveryValue)
     EXPECT_LT(xml.indexOf("<key>b</key>"), xml.indexOf("<key>a</key>")) << "order of keys kept";
 }
 
+TEST(PropertyListConverter, LineEndsReadAsAnXmlReaderReadsThem)
+{
+    // Values as the store writes them: a line break is a CR, and a CR that
+    // the text holds itself stands as a character reference.
+    QTemporaryDir dir;
+    FolderItem file(dir.filePath("p.plist"));
+    writeBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<plist version=\"1.0\">\r<dict>\r\n"
+                     "\t<key>lf</key>\n\t<string>one\rtwo</string>\n"
+                     "\t<key>crlf</key>\n\t<string>a&#13;\rb</string>\n"
+                     "\t<key>cr</key>\n\t<string>x&#13;y</string>\n"
+                     "\t<key>k&#10;ey</key>\n\t<string>one\r\n&#9;two</string>\n"
+                     "</dict>\n</plist>\n");
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file));
+    ASSERT_TRUE(PropertyListConverter::ToXML(file));
+    const QByteArray xml = readBytes(file);
+    for (const char *piece :
+         {"<string>one\ntwo</string>", "<string>a&#13;\nb</string>", "<string>x&#13;y</string>",
+          "<key>k&#10;ey</key>", "<string>one\n&#9;two</string>"})
+        EXPECT_TRUE(xml.contains(piece)) << piece << "\n" << xml.toStdString();
+    EXPECT_FALSE(xml.contains('\r'));
+}
+
 TEST(PropertyListConverter, RefusesWhatItCannotConvertAndLeavesTheFile)
 {
     QTemporaryDir dir;
@@ -59,6 +81,7 @@ TEST(PropertyListConverter, RefusesWhatItCannotConvertAndLeavesTheFile)
         QByteArray("\x00\x01\x02\x03junk\xfe", 10),
         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>a</key>\n",
         "just some text\n",
+        QByteArray("<plist version=\"1.0\"><dict><key>a</key><string>x\0y</string></dict></plist>", 74),
     };
     for (const QByteArray &bytes : cases) {
         FolderItem file(dir.filePath("bad.plist"));

@@ -234,6 +234,25 @@ TEST_F(plistTest, FilesOfOtherToolsComeBackTheSame)
     EXPECT_TRUE(readFile(path("binary.plist")).startsWith("bplist00"));
 }
 
+TEST_F(plistTest, LineBreaksInTheBinaryFormComeBackExactly)
+{
+    // Both files hold LF, CR LF and CR in values, a key holding a LF and a
+    // value whose second line begins with a tab. The library writes the same
+    // tree as the second file's bytes.
+    const QByteArray expected = readFile(QStringLiteral(BRISKO_FIXTURES "/line-breaks-plistutil.plist"));
+    for (const char *name : {"line-breaks-plistlib.plist", "line-breaks-plistutil.plist"}) {
+        writeFile(path(name), readFile(QStringLiteral(BRISKO_FIXTURES "/") + name));
+        for (int run = 1; run <= 2; ++run) {
+            plist store(file(name));
+            ASSERT_FALSE(store.error) << name << store.errorMessage.toStdString();
+            EXPECT_EQ(store.root->GetString("lf"), "one\rtwo") << "a line break reads as CR";
+            store.Save();
+            EXPECT_FALSE(store.error) << name << store.errorMessage.toStdString();
+            EXPECT_EQ(readFile(path(name)).toHex(), expected.toHex()) << name << " after save " << run;
+        }
+    }
+}
+
 TEST_F(plistTest, TheBinaryFormGoesThroughAWorkingCopy)
 {
     writeFile(path("fallback.plist"), readFile(Fixture));
