@@ -1,5 +1,6 @@
 #include "PropertyListConverter.h"
 
+#include "BinaryPropertyListCheck.h"
 #include "FolderItem.h"
 
 #include <cstdlib>
@@ -94,7 +95,8 @@ Tree parse(QByteArray bytes)
 {
     if (bytes.isEmpty() || bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
         return nullptr;
-    if (!plist_is_binary(bytes.constData(), uint32_t(bytes.size())) && !asAnXmlReaderSeesIt(bytes))
+    const bool binary = plist_is_binary(bytes.constData(), uint32_t(bytes.size()));
+    if (binary ? !BinaryPropertyListCheck::Readable(bytes) : !asAnXmlReaderSeesIt(bytes))
         return nullptr;
     plist_t tree = nullptr;
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &tree);

@@ -1,4 +1,6 @@
 #include "PropertyListConverter.h"
+#include "BinaryPlist.h"
+#include "BinaryPropertyListCheck.h"
 #include "FolderItem.h"
 
 #include <gtest/gtest.h>
@@ -104,5 +106,45 @@ TEST(PropertyListConverter, BinaryFilesWithOddKeysAreConvertedOrRefusedWithoutAC
         if (!PropertyListConverter::ToXML(file)) {
             EXPECT_EQ(readBytes(file), before) << name;
         }
+    }
+}
+
+TEST(PropertyListConverter, BinaryFilesTheLibraryWouldMisreadAreRefused)
+{
+    using namespace BinaryPlist;
+    constexpr int limit = BinaryPropertyListCheck::MaxDepth;
+    const auto text = [](const QByteArray &value) { return file({entry(1, 2), ascii("k"), value}); };
+    // Each level doubles the tree that the library makes of it.
+    const auto doubling = [](int levels) {
+        QList<QByteArray> objects;
+        for (int i = 1; i <= levels; ++i)
+            objects << array({i, i});
+        return file(objects << ascii("x"));
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        bool converted;
+    } cases[] = {
+        {"a NUL in an ASCII text", text(ascii(QByteArray("a\0b", 3))), false},
+        {"a NUL in a UTF-16 text", text(utf16({u'\u00e9', 0, u'b'})), false},
+        {"half a surrogate pair", text(utf16({u'a', 0xd83d, u'b'})), false},
+        {"a lone low surrogate", text(utf16({0xde00})), false},
+        {"a text ending in half a pair", text(utf16({u'a', 0xd83d})), false},
+        {"a whole surrogate pair", text(utf16({u'a', 0xd83d, 0xde00})), true},
+        {"nested 40,000 deep", nested(40000), false},
+        {"nested one level too deep", nested(limit + 1), false},
+        {"nested as deep as allowed", nested(limit), true},
+        {"an array holding itself", file({array({0})}), false},
+        {"shared down 40 levels", doubling(40), false},
+        {"shared down 10 levels", doubling(10), true},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        FolderItem file(dir.filePath("p.plist"));
+        writeBytes(file, c.bytes);
+        EXPECT_EQ(PropertyListConverter::ToXML(file), c.converted) << c.what;
+        EXPECT_TRUE(c.converted || readBytes(file) == c.bytes) << c.what << ": the file stays as it was";
     }
 }

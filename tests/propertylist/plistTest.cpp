@@ -1,4 +1,5 @@
 #include "plist.h"
+#include "BinaryPlist.h"
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
 
@@ -299,7 +300,7 @@ TEST_F(plistTest, AFailedConversionLosesNothing)
     plist bad(file("junk.plist"));
     EXPECT_TRUE(bad.isBinary);
     EXPECT_TRUE(bad.error);
-    EXPECT_EQ(bad.errorMessage, "Not a plist file");
+    EXPECT_EQ(bad.errorMessage, "Could not convert file to the XML form");
     EXPECT_EQ(bad.root->count(), 0);
     bad.Save();
     bad.Save(true);
@@ -330,6 +331,26 @@ TEST_F(plistTest, AFailedConversionLosesNothing)
     EXPECT_TRUE(store.error);
     EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
     EXPECT_EQ(readFile(path("p.plist")), binary);
+}
+
+TEST_F(plistTest, ABinaryFileThatCannotBeConvertedIsKept)
+{
+    // A text cut at its NUL character by the library, and nesting that would
+    // overflow the library's stack: neither is read, and no save replaces them.
+    const QByteArray cases[] = {readFile(QStringLiteral(BRISKO_FIXTURES "/binary-nul-plistlib.plist")),
+                                BinaryPlist::nested(40000)};
+    for (const QByteArray &bytes : cases) {
+        writeFile(path("p.plist"), bytes);
+        plist store(file("p.plist"));
+        EXPECT_TRUE(store.isBinary);
+        EXPECT_EQ(store.errorMessage, "Could not convert file to the XML form");
+        EXPECT_EQ(store.root->count(), 0);
+        store.root->GetBoolean("AutoUpdates");
+        store.Save();
+        EXPECT_TRUE(store.error);
+        EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
+        EXPECT_EQ(readFile(path("p.plist")), bytes);
+    }
 }
 
 TEST_F(plistTest, ASaveThatCannotCreateItsFile)
