@@ -1,5 +1,6 @@
 #include "BinaryPropertyListCheck.h"
 
+#include <algorithm>
 #include <cstring>
 #include <QChar>
 #include <vector>
@@ -50,7 +51,7 @@ private:
 
     quint64 number(qsizetype at, int size) const;
     bool readTrailer();
-    bool object(quint64 index, Object &out) const;
+    bool read(quint64 index, Object &out) const;
     bool textIntact(const Object &text) const;
     bool enter(quint64 index);
     void leave();
@@ -94,7 +95,7 @@ bool Walk::readTrailer()
     return objects_ > 0 && top_ < objects_ && objects_ <= (quint64(end_) - table_) / quint64(offsetSize_);
 }
 
-bool Walk::object(quint64 index, Object &out) const
+bool Walk::read(quint64 index, Object &out) const
 {
     const quint64 at = number(qsizetype(table_ + index * quint64(offsetSize_)), offsetSize_);
     if (at < quint64(HeaderSize) || at >= quint64(end_))
@@ -108,9 +109,10 @@ bool Walk::object(quint64 index, Object &out) const
         return true; // a number, date or the like: the reader checks it
     if (out.count == 0xF) {
         // The count follows as an integer object of 1, 2, 4 or 8 bytes.
-        if (out.start >= end_ || uchar(bytes_[out.start]) >> 4 != 0x1 || (uchar(bytes_[out.start]) & 0xF) > 3)
+        const uchar sizeMarker = out.start < end_ ? uchar(bytes_[out.start]) : 0;
+        if (sizeMarker >> 4 != 0x1 || (sizeMarker & 0xF) > 3)
             return false;
-        const int size = 1 << (uchar(bytes_[out.start]) & 0xF);
+        const int size = 1 << (sizeMarker & 0xF);
         if (size > end_ - out.start - 1)
             return false;
         out.count = number(out.start + 1, size);
@@ -150,17 +152,17 @@ bool Walk::enter(quint64 index)
     if (state_[index] == Open)
         return false; // it holds itself
     if (state_[index] == Unseen) {
-        Object object;
-        if (!this->object(index, object))
+        Object found;
+        if (!read(index, found))
             return false;
-        if (object.container()) {
+        if (found.container()) {
             if (path_.size() >= size_t(BinaryPropertyListCheck::MaxDepth))
                 return false;
             state_[index] = Open;
-            path_.push_back({index, object, 0, 1});
+            path_.push_back({index, found, 0, 1});
             return true;
         }
-        if (!textIntact(object))
+        if (!textIntact(found))
             return false;
         state_[index] = Done;
         nodes_[index] = 1;
