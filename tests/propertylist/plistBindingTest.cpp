@@ -157,6 +157,29 @@ TEST_F(plistBindingTest, StoredRowsAreAddedAndTheLastMatchSelected)
     EXPECT_EQ(form->Menu->ListIndex(), 5);
 }
 
+TEST_F(plistBindingTest, RestoringAPopupIntoAnEmptyMenuSelectsOnlyWhenAsked)
+{
+    root->AddChild("Menu.-1");
+    plistDict *entry = root->child("Menu.-1");
+    entry->SetString("default", "y");
+    entry->AddArray("elements");
+    for (const char *row : {"x", "y"})
+        entry->child("elements")->AppendString(row);
+    QStringList changes;
+    form->Menu->Change = [&] { changes << form->Menu->Text(); };
+
+    root->GetPopup(*form->Menu, false);
+    EXPECT_EQ(form->Menu->ListCount(), 2);
+    EXPECT_EQ(form->Menu->ListIndex(), -1);
+    EXPECT_TRUE(changes.isEmpty());
+
+    form->Menu->DeleteAllRows();
+    root->GetPopup(*form->Menu, true);
+    EXPECT_EQ(form->Menu->ListIndex(), 1);
+    EXPECT_EQ(changes, QStringList{"y"});
+    form->Menu->Change = nullptr;
+}
+
 TEST_F(plistBindingTest, ARestoredGridFillsTheRowsItAdds)
 {
     form->Grid->AddRow("a");
