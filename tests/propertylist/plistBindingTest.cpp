@@ -8,6 +8,9 @@
 #include "StaticText.h"
 #include "TextField.h"
 
+#include <QCoreApplication>
+#include <QPoint>
+
 namespace {
 
 class Form : public Window, public ImplicitInstance<Form>
@@ -38,6 +41,19 @@ protected:
         Label = AddControl<StaticText>("Label", 230, 120, 100, 20);
         for (int i = 0; i < 3; ++i)
             Radio[i] = AddControl<RadioButton>("Radio", 10, 150 + 25 * i, 100, 20, nullptr, i);
+    }
+};
+
+// A window built hidden, to be shown centred later.
+class Later : public Window, public ImplicitInstance<Later>
+{
+protected:
+    void Layout() override
+    {
+        SetTitle("Later");
+        SetSize(200, 100);
+        SetPlacement(Placement::Centered);
+        SetVisible(false);
     }
 };
 
@@ -107,6 +123,37 @@ TEST_F(plistBindingTest, WindowTitleAndBoundsGoToADictAndBack)
               (QStringList{"windowName string Bare", "WindowPos dict"}));
     root->AppendWindow(*form);
     expectError("root is not an array");
+}
+
+TEST_F(plistBindingTest, AWindowNotShownYetKeepsOpeningCentred)
+{
+    Later *plain = Later::Instance();
+    plain->Show();
+    const QPoint centred(plain->Left(), plain->Top());
+    EXPECT_NE(centred, QPoint(0, 0));
+    auto reopen = [](Later *w) {
+        w->Close();
+        QCoreApplication::processEvents();
+        return Later::Instance();
+    };
+
+    Later *w = reopen(plain);
+    root->GetWindow("later", *w);
+    EXPECT_EQ(entries(*root->child("later")->child("WindowPos")),
+              (QStringList{"width integer 200", "height integer 100"}));
+    w->Show();
+    EXPECT_EQ(QPoint(w->Left(), w->Top()), centred);
+
+    saveAndReload();
+    w = reopen(w);
+    root->GetWindow("later", *w);
+    EXPECT_EQ(root->child("later")->child("WindowPos")->count(), 2) << "no position is made up";
+    w->Show();
+    EXPECT_EQ(QPoint(w->Left(), w->Top()), centred);
+    root->SetWindow("later", *w);
+    EXPECT_EQ(root->child("later")->child("WindowPos")->GetInteger("left"), centred.x());
+    EXPECT_EQ(root->child("later")->child("WindowPos")->GetInteger("top"), centred.y());
+    w->Close();
 }
 
 TEST_F(plistBindingTest, ListRowsAndTheSelectedTextGoToADict)
