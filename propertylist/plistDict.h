@@ -226,6 +226,8 @@ private:
     bool AppendScalar(const QString &typeName, const QString &value);
     plistDict *AppendNode(bool array);
     plistDict *AddNode(const QString &key, bool array);
+    // A new child node for the entry of key, in the entry's place.
+    plistDict *ReplaceNode(const QString &key, bool array);
     plistDict *MakeChild(const QString &key, bool array);
     void RemoveKey(const QString &key);
     void RemoveChildren(const QString &key);

@@ -202,6 +202,11 @@ void appendTexts(plistDict &array, const QStringList &list, int first, int last)
 
 void plistDict::SetList(const QString &key, const QStringList &list, int first, int last)
 {
+    // An array element keeps its place, which is its index.
+    if (isArray && Exists(key)) {
+        appendTexts(*ReplaceNode(key, true), list, first, last);
+        return;
+    }
     if (Exists(key))
         RemoveKey(key);
     if (!AddArray(key))

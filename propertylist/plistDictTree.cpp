@@ -77,6 +77,16 @@ plistDict *plistDict::AddNode(const QString &key, bool array)
     return made;
 }
 
+plistDict *plistDict::ReplaceNode(const QString &key, bool array)
+{
+    SetError(false, QString());
+    RemoveChildren(key);
+    values.Remove(key);
+    types.Set(key, array ? ArrayType : DictType);
+    searched.Set(key, false);
+    return MakeChild(key, array);
+}
+
 void plistDict::AddChild(const QString &key)
 {
     AddNode(key, false);

@@ -276,6 +276,23 @@ TEST_F(plistBindingTest, ListsOfTextsByRange)
     EXPECT_EQ(root->count(), before);
 }
 
+TEST_F(plistBindingTest, AListStoredOverAnArrayElementKeepsItsIndex)
+{
+    root->AddArray("lists");
+    plistDict *lists = root->child("lists");
+    lists->AppendString("first");
+    lists->AppendString("second");
+    lists->SetList("0", {"new", "list"}, 0, 1);
+    expectNoError();
+    lists->SetList("0", {"again"}, 0, 0);
+    saveAndReload();
+    lists = root->child("lists");
+    EXPECT_EQ(entries(*lists), (QStringList{"0 array", "1 string second"}));
+    QStringList back;
+    lists->GetList("0", back, 0);
+    EXPECT_EQ(back, QStringList{"again"});
+}
+
 TEST_F(plistBindingTest, ControlValuesByName)
 {
     form->Field->SetText("typed");
