@@ -166,6 +166,7 @@ TEST_F(UpdateCheckTest, ShowsTheWholeReplyAndOffersOnlyANewerBuild)
          version(build + 100000), true},
         {"LF at the end", Reply::Page("HTTP/1.0 200 OK", version(build) + "\n"), version(build), false},
         {"only line ends", Reply::Page("HTTP/1.0 200 OK", "\r\n"), "searching…", false},
+        {"reset part-way", Reply::Reset(newer.left(14), 100), "searching…", false},
         {"multi-byte end", Reply::Page("HTTP/1.0 200 OK", "build 9\xc3\xa9\xc3\xa9\xc3\xa9"),
          QString::fromUtf8("build 9\xc3\xa9\xc3\xa9\xc3\xa9"), false},
         {"empty", Reply::Page("HTTP/1.0 200 OK", ""), "searching…", false},
