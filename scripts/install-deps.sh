@@ -11,6 +11,7 @@ packages=(
   libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth imagemagick poppler-utils
+  xdotool openbox x11-utils
 )
 
 missing=()
