@@ -4,16 +4,29 @@
 # that make a window fixed in size.
 set -euo pipefail
 
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true' EXIT
+log=$(mktemp)
+wm=""
+trap '[ -n "$wm" ] && kill "$wm" 2>/dev/null; rm -f "$log"' EXIT
 
-# The window manager is ready once it has announced itself on the root window.
-for _ in $(seq 1 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  kill -0 "$wm" 2>/dev/null || { echo "the window manager did not start" >&2; exit 1; }
-  sleep 0.05
+ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# The window manager is ready once it has announced itself on the root
+# window; one that gave up at once is started again.
+for attempt in 1 2 3; do
+  openbox --sm-disable >"$log" 2>&1 &
+  wm=$!
+  for _ in $(seq 1 200); do
+    ready && break
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+  done
+  ready && break
+  wm=""
 done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "no window manager" >&2; exit 1; }
+if ! ready; then
+  echo "the window manager did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
 
 "$@"
