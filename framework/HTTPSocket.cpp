@@ -1,5 +1,7 @@
 #include "HTTPSocket.h"
 
+#include "PendingWait.h"
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -28,14 +30,14 @@ constexpr qsizetype kMostBytes = 64 * 1024;
 // descriptor of our own, because Qt reports a connection reset by the server
 // as an orderly close, and a reply cut off by a broken connection must not
 // pass for a whole one.
-class HTTPSocket::Request
+class HTTPSocket::Request final : public PendingWait
 {
 public:
     Request(HTTPSocket *owner, int timeoutSeconds, bool yield);
     ~Request();
 
     QByteArray Run(const QUrl &url);
-    void Abandon();
+    void Abandon() override;
     const HTTPSocket *Owner() const { return owner_; }
     void Detach() { owner_ = nullptr; }
 

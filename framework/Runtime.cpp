@@ -3,9 +3,9 @@
 #include "Application.h"
 #include "ApplicationEventFilter.h"
 #include "FolderItem.h"
-#include "HTTPSocket.h"
 #include "MenuBar.h"
 #include "MenuItem.h"
+#include "PendingWait.h"
 #include "QuitMenuItem.h"
 #include "Window.h"
 
@@ -162,7 +162,7 @@ void Runtime::Quit(int code)
     quitting = true;
     exitCode = code;
     // A handler waiting for a reply resumes at once and finds the program quitting.
-    HTTPSocket::AbandonAll();
+    PendingWait::AbandonAll();
     for (Window *w : Window::OpenWindows())
         w->Close();
     if (app && opened)
