@@ -1,14 +1,17 @@
 #include "MenuItem.h"
 
-#include "Runtime.h"
-
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 
+namespace {
+MenuItem::ChosenReport reportChosen = nullptr;
+MenuItem::OpeningReport reportOpening = nullptr;
+} // namespace
+
 MenuItem::MenuItem() : action_(new QAction)
 {
-    QObject::connect(action_, &QAction::triggered, action_, [this] { Runtime::MenuItemChosen(this); });
+    QObject::connect(action_, &QAction::triggered, action_, [this] { Choose(); });
 }
 
 MenuItem::~MenuItem()
@@ -74,7 +77,14 @@ MenuItem *MenuItem::FindItem(const QString &name) const
 
 void MenuItem::Choose()
 {
-    Runtime::MenuItemChosen(this);
+    if (reportChosen)
+        reportChosen(this);
+}
+
+void MenuItem::ReportTo(ChosenReport chosen, OpeningReport opening)
+{
+    reportChosen = chosen;
+    reportOpening = opening;
 }
 
 QMenu *MenuItem::CreateMenu(QWidget *parent) const
@@ -86,7 +96,10 @@ QMenu *MenuItem::CreateMenu(QWidget *parent) const
         else
             menu->addAction(child->action_);
     }
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [] { Runtime::EnableMenuItems(); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [] {
+        if (reportOpening)
+            reportOpening();
+    });
     return menu;
 }
 

@@ -10,7 +10,8 @@ class QWidget;
 
 // A menu item: a command, a separator (text "-"), or the title of a menu
 // holding further items. Choosing a command calls the application's handler
-// bound to its name (Runtime::AddMenuHandler).
+// bound to its name (Runtime::AddMenuHandler): every menu reports to the
+// runtime through ReportTo.
 class MenuItem
 {
 public:
@@ -51,6 +52,13 @@ public:
 
     // As if the user chose the item.
     void Choose();
+
+    // Where every menu reports: a command chosen, and a menu about to open
+    // (the moment to bring the items' enabled state up to date). Until then
+    // menus report nowhere.
+    using ChosenReport = void (*)(MenuItem *item);
+    using OpeningReport = void (*)();
+    static void ReportTo(ChosenReport chosen, OpeningReport opening);
 
     // The command's action, shared by every window so that its shortcut
     // works in whichever window is in front.

@@ -28,8 +28,11 @@ QHash<QString, Runtime::MenuHandler> menuHandlers;
 std::vector<std::function<void()>> finalizers;
 ApplicationEventFilter *eventFilter = nullptr;
 
-void installEventFilter()
+// The runtime takes the menus' reports and the application's events from its
+// first use on.
+void attach()
 {
+    MenuItem::ReportTo(&Runtime::MenuItemChosen, &Runtime::EnableMenuItems);
     if (eventFilter || !qApp)
         return;
     eventFilter = new ApplicationEventFilter(qApp);
@@ -86,7 +89,7 @@ int Runtime::Entry(int &argc, char **argv, Routine main)
 
 void Runtime::RunFrameworkInitialization(Routine startup)
 {
-    installEventFilter();
+    attach();
     if (startup)
         startup();
 }
@@ -106,7 +109,7 @@ int Runtime::Run()
 
 void Runtime::Start(const QStringList &documents)
 {
-    installEventFilter();
+    attach();
     if (started)
         return;
     started = true;
@@ -147,6 +150,7 @@ Application *Runtime::AppObject()
 
 void Runtime::AddMenuHandler(const QString &itemName, MenuHandler handler)
 {
+    attach();
     menuHandlers.insert(itemName, std::move(handler));
 }
 
