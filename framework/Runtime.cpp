@@ -1,7 +1,6 @@
 #include "Runtime.h"
 
 #include "Application.h"
-#include "ApplicationEventFilter.h"
 #include "FolderItem.h"
 #include "MenuBar.h"
 #include "MenuItem.h"
@@ -10,9 +9,39 @@
 #include "Window.h"
 
 #include <QApplication>
+#include <QFileOpenEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <vector>
+
+// Watches the whole application's events for what the runtime must see: files
+// opened on the program by the system, and keys that may be menu shortcuts
+// (the menu-enabling step runs before a shortcut is matched).
+class ApplicationEventFilter : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::FileOpen:
+            if (watched == qApp) {
+                Runtime::OpenDocument(FolderItem(static_cast<QFileOpenEvent *>(event)->file()));
+                return true;
+            }
+            break;
+        case QEvent::ShortcutOverride:
+            Runtime::EnableMenuItems();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 namespace {
 std::unique_ptr<Application> app;
@@ -266,3 +295,5 @@ void Quit(int exitCode)
 {
     Runtime::Quit(exitCode);
 }
+
+#include "Runtime.moc"
