@@ -1,10 +1,61 @@
 #include "ImageWell.h"
 
 #include "FileType.h"
-#include "ImageWellWidget.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPixmap>
+
+// The widget of an ImageWell: a framed label that takes drops.
+class ImageWellWidget : public QLabel
+{
+    Q_OBJECT
+public:
+    ImageWellWidget(ImageWell *owner, QWidget *parent);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    ImageWell *owner_;
+};
+
+ImageWellWidget::ImageWellWidget(ImageWell *owner, QWidget *parent) : QLabel(parent), owner_(owner)
+{
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setAlignment(Qt::AlignCenter);
+}
+
+void ImageWellWidget::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (owner_->accepts(DragItem(event->mimeData())))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ImageWellWidget::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (owner_->accepts(DragItem(event->mimeData())))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void ImageWellWidget::dropEvent(QDropEvent *event)
+{
+    DragItem item(event->mimeData());
+    if (!owner_->accepts(item)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    owner_->dropped(item, int(event->dropAction()));
+}
 
 void ImageWell::SetImage(const ::Picture &picture)
 {
@@ -56,3 +107,5 @@ void ImageWell::dropped(DragItem &item, int action)
 {
     Raise(DropObject, item, action);
 }
+
+#include "ImageWell.moc"

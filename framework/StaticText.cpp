@@ -1,8 +1,35 @@
 #include "StaticText.h"
 
-#include "LabelWidget.h"
-
+#include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
+
+// The widget of a StaticText: a label that reports mouse presses.
+class LabelWidget : public QLabel
+{
+    Q_OBJECT
+public:
+    LabelWidget(StaticText *owner, QWidget *parent);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    StaticText *owner_;
+};
+
+LabelWidget::LabelWidget(StaticText *owner, QWidget *parent) : QLabel(parent), owner_(owner)
+{
+}
+
+void LabelWidget::mousePressEvent(QMouseEvent *event)
+{
+    QPoint at = event->position().toPoint();
+    if (owner_->mouseDown(at.x(), at.y()))
+        event->accept();
+    else
+        QLabel::mousePressEvent(event);
+}
 
 void StaticText::SetText(const QString &text)
 {
@@ -61,3 +88,5 @@ void StaticText::show()
     shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     label_->setText(shown);
 }
+
+#include "StaticText.moc"

@@ -6,15 +6,52 @@
 #include "MenuBar.h"
 #include "PushButton.h"
 #include "Runtime.h"
-#include "WindowWidget.h"
 
 #include <algorithm>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <typeindex>
+
+// The top-level widget of a Window: a menu bar, when the window has one, over
+// the content area that holds the controls.
+class WindowWidget : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit WindowWidget(Window *owner);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    Window *owner_;
+};
+
+WindowWidget::WindowWidget(Window *owner) : owner_(owner)
+{
+}
+
+void WindowWidget::closeEvent(QCloseEvent *event)
+{
+    // The close box: the window closes for good, raising its Close event.
+    event->accept();
+    if (!owner_->IsClosed())
+        owner_->Close();
+}
+
+void WindowWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (owner_->KeyPressed(event))
+        event->accept();
+    else
+        QMainWindow::keyPressEvent(event);
+}
 
 namespace {
 // Every window object alive, in creation order.
@@ -357,3 +394,5 @@ void Window::applyTabOrder()
     for (size_t i = 1; i < focusable.size(); ++i)
         QWidget::setTabOrder(focusable[i - 1]->Widget(), focusable[i]->Widget());
 }
+
+#include "Window.moc"
