@@ -32,7 +32,8 @@ public:
 
     // Makes this object's pending Get return at once with the empty text.
     void Abort();
-    // The same for every pending Get, e.g. when the application begins to quit.
+    // The same for every pending Get; quitting ends them as it ends every
+    // pending wait.
     static void AbandonAll();
 
 private:
