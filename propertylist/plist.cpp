@@ -6,6 +6,7 @@
 #include "TextOutputStream.h"
 
 #include <functional>
+#include <QRegularExpression>
 #include <vector>
 
 namespace {
@@ -49,6 +50,15 @@ bool walk(plistDict *node, const std::function<bool(plistDict &, const QString &
         n.MoveNext();
     }
     return false;
+}
+
+// The file is written in UTF-8 whatever it was read in: its XML declaration
+// must say so.
+void declareUtf8(QString &line)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^(<\?xml\s[^>]*encoding\s*=\s*)(["'])[^"']*\2)"));
+    line.replace(declaration, QStringLiteral(R"(\1\2UTF-8\2)"));
 }
 
 } // namespace
@@ -108,6 +118,7 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
 // top dictionary itself.
 void plist::ReadHeaders(TextInputStream *stream)
 {
+    const qsizetype first = headers.size();
     bool found = false;
     while (stream && !found && !stream->IsEOF()) {
         headers.append(stream->ReadLine());
@@ -120,6 +131,8 @@ void plist::ReadHeaders(TextInputStream *stream)
         Fail(QStringLiteral("Not a plist file"));
         return;
     }
+    if (stream->Converted())
+        declareUtf8(headers[first]);
     root->Load(stream, QStringLiteral("root"), false, nullptr, this, true);
 }
 

@@ -2,6 +2,8 @@
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
 
+#include <QStringEncoder>
+
 namespace {
 
 const QStringList NewFileHeaders = {
@@ -195,6 +197,34 @@ TEST_F(plistTest, HeaderLines)
                                         : added;
         EXPECT_EQ(fileLines(path("p.plist")), c.headers + entries + QStringList({"</dict>", "</plist>"}))
             << c.what;
+    }
+}
+
+TEST_F(plistTest, FilesInOtherEncodingsAreReadAndSavedInUtf8)
+{
+    const QString cafe = QString::fromUtf8("caf\xc3\xa9");
+    const QString body = "<?xml version=\"1.0\" encoding=\"%1\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                         "\t<key>%2</key>\n\t<string>%2</string>\n</dict>\n</plist>\n";
+    auto encoded = [](const char *encoding, const QString &text) {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    const struct
+    {
+        const char *declared;
+        QByteArray bytes;
+    } cases[] = {
+        {"ISO-8859-1", body.arg("ISO-8859-1", cafe).toLatin1()},
+        {"UTF-16", encoded("UTF-16LE", body.arg("UTF-16", cafe))},
+        {"UTF-16", encoded("UTF-16BE", body.arg("UTF-16", cafe))},
+    };
+    for (const auto &c : cases) {
+        writeFile(path("p.plist"), c.bytes);
+        plist store(file("p.plist"));
+        EXPECT_FALSE(store.error) << c.declared << store.errorMessage.toStdString();
+        EXPECT_EQ(store.root->GetString(cafe), cafe) << c.declared;
+        store.Save();
+        EXPECT_EQ(readFile(path("p.plist")), body.arg("UTF-8", cafe).toUtf8()) << c.declared;
     }
 }
 
