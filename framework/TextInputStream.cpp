@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -160,6 +161,10 @@ QString TextInputStream::ReadLine()
 
 void TextInputStream::ReadLine(QString &line)
 {
+    if (putBack_) {
+        line = *std::exchange(putBack_, std::nullopt);
+        return;
+    }
     QByteArray spanning;
     const QByteArrayView bytes = nextLine(spanning);
     // Most lines are ASCII, which Latin-1 widening (into the storage the
@@ -173,9 +178,14 @@ void TextInputStream::ReadLine(QString &line)
     line.resize(end - line.constData());
 }
 
+void TextInputStream::PutBack(const QString &rest)
+{
+    putBack_ = rest;
+}
+
 bool TextInputStream::IsEOF()
 {
-    return !fill();
+    return !putBack_ && !fill();
 }
 
 void TextInputStream::Close()

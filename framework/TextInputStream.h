@@ -18,6 +18,9 @@ public:
     QString ReadLine();
     // The same, into line, reusing its storage: for readers of many lines.
     void ReadLine(QString &line);
+    // A reader that took only the first part of a line hands the rest back:
+    // the next ReadLine gives it.
+    void PutBack(const QString &rest);
     // EOF itself is a macro of the C library.
     bool IsEOF();
     void Close();
@@ -45,4 +48,5 @@ private:
     // other file.
     std::optional<QStringDecoder> source_;
     QByteArray raw_;
+    std::optional<QString> putBack_;
 };
