@@ -153,9 +153,12 @@ void plistReader::Read(plistDict &node)
 void plistReader::readLine(const Frame &f)
 {
     stream_.ReadLine(line_);
-    next_ = 0;
-    while (next_ < line_.size() && (line_[next_].unicode() < 32 || (!f.open && line_[next_] == u' ')))
-        ++next_;
+    const char16_t *begin = QStringView(line_).utf16();
+    const char16_t *end = begin + line_.size();
+    const char16_t *p = begin;
+    while (p < end && (*p < 32 || (*p == u' ' && !f.open)))
+        ++p;
+    next_ = p - begin;
     inLine_ = true;
 }
 
