@@ -1,0 +1,48 @@
+#pragma once
+
+// The two files the store's benchmarks load and save: "strings" (100,000
+// string keys in the top dictionary, about 12 MB) and "records" (an array of
+// 100,000 dicts of six typed values each, about 35 MB).
+
+#include <QByteArray>
+
+inline const char *const PlistHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                       "<!DOCTYPE plist PUBLIC \"-//Apple Computer//DTD PLIST 1.0//EN\" "
+                                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                       "<plist version=\"1.0\">\n<dict>\n";
+
+inline QByteArray stringsFile()
+{
+    QByteArray text = PlistHeader;
+    text.reserve(13 << 20);
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray n = QByteArray::number(i).rightJustified(6, '0');
+        text.append("\t<key>key").append(n).append("</key>\n\t<string>The value of entry ").append(n);
+        text.append(", long enough to look like a real setting &lt;")
+            .append(n)
+            .append("&gt; here</string>\n");
+    }
+    return text.append("</dict>\n</plist>\n");
+}
+
+inline QByteArray recordsFile()
+{
+    QByteArray text = PlistHeader;
+    text.reserve(40 << 20);
+    text.append("\t<key>records</key>\n\t<array>\n");
+    for (int i = 0; i < 100000; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text.append("\t\t<dict>\n\t\t\t<key>title</key>\n\t\t\t<string>Cover art for the album number ")
+            .append(n)
+            .append(" of the shelf</string>\n\t\t\t<key>count</key>\n\t\t\t<integer>")
+            .append(n)
+            .append("</integer>\n\t\t\t<key>width</key>\n\t\t\t<real>")
+            .append(n)
+            .append(".25</real>\n\t\t\t<key>printed</key>\n\t\t\t<true/>\n"
+                    "\t\t\t<key>added</key>\n\t\t\t<date>2024-05-06T07:08:09Z</date>\n"
+                    "\t\t\t<key>thumbnail</key>\n\t\t\t<data>\n"
+                    "\t\t\tiVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwAD\n"
+                    "\t\t\t</data>\n\t\t</dict>\n");
+    }
+    return text.append("\t</array>\n</dict>\n</plist>\n");
+}

@@ -1,0 +1,256 @@
+// The writer: a node's entries as lines of the XML form, and the escapes of
+// angle brackets both ways.
+
+#include "plistDict.h"
+
+#include "plistTypeNames.h"
+#include "TextOutputStream.h"
+
+#include <algorithm>
+#include <QHash>
+
+using namespace plistTypeNames;
+
+namespace {
+
+// A line being put together for the writer: plain appends into storage
+// that is kept from line to line.
+class LineBuffer
+{
+public:
+    void clear() { size_ = 0; }
+    QStringView view() const { return QStringView(text_.constData(), size_); }
+
+    void append(QStringView piece)
+    {
+        if (size_ + piece.size() > text_.size())
+            text_.resize(std::max(size_ + piece.size(), 2 * text_.size() + 64));
+        std::copy(piece.begin(), piece.end(), text_.data() + size_);
+        size_ += piece.size();
+    }
+
+    // The value with "<" and ">" written as "&lt;" and "&gt;".
+    void appendEscaped(QStringView value)
+    {
+        if (!value.contains(u'<') && !value.contains(u'>')) {
+            append(value);
+            return;
+        }
+        qsizetype from = 0;
+        for (qsizetype i = 0; i < value.size(); ++i) {
+            const char16_t c = value[i].unicode();
+            if (c != u'<' && c != u'>')
+                continue;
+            append(value.mid(from, i - from));
+            append(c == u'<' ? u"&lt;" : u"&gt;");
+            from = i + 1;
+        }
+        append(value.mid(from));
+    }
+
+private:
+    QString text_;
+    qsizetype size_ = 0;
+};
+
+// Finds the children of a key. Small nodes are searched directly; a large
+// one gets an index at its first look-up, so that writing stays linear.
+class ChildFinder
+{
+public:
+    ChildFinder(const std::vector<std::unique_ptr<plistDict>> &children, const QStringList &names)
+        : children_(children), names_(names)
+    {
+    }
+
+    void find(const QString &key, std::vector<const plistDict *> &found)
+    {
+        found.clear();
+        if (names_.size() <= 16) {
+            for (qsizetype i = 0; i < names_.size(); ++i)
+                if (names_[i] == key)
+                    found.push_back(children_[i].get());
+            return;
+        }
+        if (next_.empty())
+            buildIndex();
+        for (qsizetype i = first_.value(key, -1); i >= 0; i = next_[i])
+            found.push_back(children_[i].get());
+    }
+
+private:
+    void buildIndex()
+    {
+        next_.assign(names_.size(), -1);
+        first_.reserve(names_.size());
+        for (qsizetype i = names_.size() - 1; i >= 0; --i) {
+            auto it = first_.find(names_[i]);
+            if (it == first_.end()) {
+                first_.insert(names_[i], i);
+            } else {
+                next_[i] = it.value();
+                it.value() = i;
+            }
+        }
+    }
+
+    const std::vector<std::unique_ptr<plistDict>> &children_;
+    const QStringList &names_;
+    QHash<QString, qsizetype> first_;
+    std::vector<qsizetype> next_;
+};
+
+} // namespace
+
+void plistDict::Write(TextOutputStream &out, int level) const
+{
+    WriteLines(level, false, [&out](QStringView line) { out.WriteLine(line); });
+}
+
+void plistDict::WriteLines(int level, bool searchLines, const std::function<void(QStringView)> &sink) const
+{
+    // Nodes waiting for their remaining entries; an explicit stack instead of
+    // recursion, so that any depth of nesting can be written.
+    struct Frame
+    {
+        const plistDict *node;
+        int level;
+        const char16_t *closeTag; // written at level - 1 when the node is done
+        qsizetype entry = 0;
+        qsizetype value = 0; // where the next value text is likely to stand
+        ChildFinder finder;
+        std::vector<const plistDict *> pendingChildren;
+        size_t nextChild = 0;
+        bool arrayEntry = false;
+    };
+    std::vector<std::unique_ptr<Frame>> stack;
+    auto push = [&stack](const plistDict *node, int level, const char16_t *closeTag) {
+        stack.push_back(std::unique_ptr<Frame>(new Frame{
+            node, level, closeTag, 0, 0, ChildFinder(node->children, node->childrenNames), {}, 0, false}));
+    };
+
+    LineBuffer line;
+    QString tabs;
+    auto start = [&line, &tabs](int level) {
+        line.clear();
+        if (level <= 0)
+            return;
+        if (tabs.size() < level)
+            tabs.fill(u'\t', level);
+        line.append(QStringView(tabs).left(level));
+    };
+    auto startWith = [&](int level, QStringView text) {
+        start(level);
+        line.append(text);
+    };
+
+    push(this, level, nullptr);
+    while (!stack.empty()) {
+        Frame &f = *stack.back();
+        if (f.nextChild < f.pendingChildren.size()) {
+            const plistDict *child = f.pendingChildren[f.nextChild++];
+            if (child->count() == 0) {
+                startWith(f.level, f.arrayEntry ? u"<array/>" : u"<dict/>");
+                sink(line.view());
+                continue;
+            }
+            startWith(f.level, f.arrayEntry ? u"<array>" : u"<dict>");
+            sink(line.view());
+            push(child, f.level + 1, f.arrayEntry ? u"</array>" : u"</dict>");
+            continue;
+        }
+        if (f.entry >= f.node->types.Count()) {
+            if (f.closeTag) {
+                startWith(f.level - 1, f.closeTag);
+                sink(line.view());
+            }
+            stack.pop_back();
+            continue;
+        }
+
+        const QString &key = f.node->types.Key(f.entry);
+        const QString &typeName = f.node->types.ValueAt(f.entry);
+        ++f.entry;
+        if (!f.node->isArray) {
+            startWith(f.level, u"<key>");
+            line.append(key);
+            line.append(u"</key>");
+            sink(line.view());
+            if (searchLines) {
+                startWith(f.level, f.node->searched.HasKey(key) ? u"<search/>" : u"<nosearch/>");
+                sink(line.view());
+            }
+        }
+        if (isContainer(typeName)) {
+            f.arrayEntry = SameText(typeName, u"array");
+            f.finder.find(key, f.pendingChildren);
+            f.nextChild = 0;
+            continue;
+        }
+        // Values mostly stand in the order of the entries: try the next one
+        // before looking the key up.
+        const Dictionary<QString> &values = f.node->values;
+        const qsizetype at =
+            f.value < values.Count() && values.Key(f.value) == key ? f.value : values.IndexOf(key);
+        const QStringView text = at >= 0 ? QStringView(values.ValueAt(at)) : QStringView();
+        f.value = at + 1;
+        if (SameText(typeName, u"data")) {
+            startWith(f.level, u"<data>");
+            sink(line.view());
+            start(f.level);
+            line.appendEscaped(text);
+            sink(line.view());
+            startWith(f.level, u"</data>");
+            sink(line.view());
+        } else if (SameText(typeName, u"boolean")) {
+            startWith(f.level, SameText(text, u"true") ? u"<true/>" : u"<false/>");
+            sink(line.view());
+        } else {
+            startWith(f.level, u"<");
+            line.append(typeName);
+            line.append(u">");
+            line.appendEscaped(text);
+            line.append(u"</");
+            line.append(typeName);
+            line.append(u">");
+            sink(line.view());
+        }
+    }
+}
+
+QString plistDict::BracketsToCode(const QString &s)
+{
+    if (!s.contains(u'<') && !s.contains(u'>'))
+        return s;
+    LineBuffer escaped;
+    escaped.appendEscaped(s);
+    return escaped.view().toString();
+}
+
+QString plistDict::CodeToBrackets(const QString &s)
+{
+    return std::find(s.begin(), s.end(), u'&') != s.end() ? CodeToBrackets(QStringView(s)) : s;
+}
+
+QString plistDict::CodeToBrackets(QStringView s)
+{
+    if (std::find(s.begin(), s.end(), u'&') == s.end())
+        return s.toString();
+    // One pass: replacing "&lt;" first and then "&gt;" gives the same, as
+    // neither replacement can make the other's code.
+    QString decoded(s.size(), Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(decoded.data());
+    char16_t *const begin = out;
+    const char16_t *p = s.utf16();
+    const char16_t *const end = p + s.size();
+    while (p < end) {
+        if (p[0] == u'&' && end - p >= 4 && (p[1] == u'l' || p[1] == u'g') && p[2] == u't' && p[3] == u';') {
+            *out++ = p[1] == u'l' ? u'<' : u'>';
+            p += 4;
+        } else {
+            *out++ = *p++;
+        }
+    }
+    decoded.resize(out - begin);
+    return decoded;
+}
