@@ -114,6 +114,30 @@ TEST(plistWriter, ManyChildrenInTheirOrder)
         << "a key read twice has both its arrays written after its one key line";
 }
 
+TEST(plistWriter, IndentationStopsGrowingAtSixtyFourTabs)
+{
+    // A deep file grows in proportion to its depth, and reads back the same.
+    const int depth = 1000;
+    QByteArray body;
+    for (int i = 0; i < depth; ++i)
+        body += "<key>k</key>\n<array>\n<dict>\n";
+    const auto node = readNode(body + "<key>leaf</key>\n<true/>\n");
+    const QStringList lines = written(*node, 1);
+    // The opening lines of level n: key and array at 1 + 2n tabs, the dict inside at 2 + 2n.
+    QList<qsizetype> tabs, expected;
+    for (qsizetype i = 0; i < 3 * depth; ++i) {
+        tabs << std::find_if(lines[i].begin(), lines[i].end(), [](QChar c) { return c != u'\t'; }) -
+                    lines[i].begin();
+        expected << std::min<qsizetype>(1 + 2 * (i / 3) + (i % 3 == 2), 64);
+    }
+    EXPECT_EQ(tabs, expected);
+    qsizetype bytes = 0;
+    for (const QString &line : lines)
+        bytes += line.size() + 1;
+    EXPECT_LT(bytes, depth * 5 * 80) << "three opening and two closing lines a level";
+    EXPECT_EQ(written(*readNode(lines.join("\n").toUtf8()), 1), lines);
+}
+
 TEST_F(plistTest, NeitherFileExists)
 {
     plist store(file("p.plist"), file("fallback.plist"));
