@@ -13,6 +13,10 @@ using namespace plistTypeNames;
 
 namespace {
 
+// One tab a level, up to a depth that no real file reaches: beyond it a deep
+// file would grow with the square of its depth.
+constexpr int MaxIndent = 64;
+
 // A line being put together for the writer: plain appends into storage
 // that is kept from line to line.
 class LineBuffer
@@ -130,14 +134,10 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
     };
 
     LineBuffer line;
-    QString tabs;
+    const QString tabs(MaxIndent, u'\t');
     auto start = [&line, &tabs](int level) {
         line.clear();
-        if (level <= 0)
-            return;
-        if (tabs.size() < level)
-            tabs.fill(u'\t', level);
-        line.append(QStringView(tabs).left(level));
+        line.append(QStringView(tabs).left(std::clamp(level, 0, MaxIndent)));
     };
     auto startWith = [&](int level, QStringView text) {
         start(level);
