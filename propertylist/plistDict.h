@@ -3,6 +3,8 @@
 #include "Color.h"
 #include "Date.h"
 #include "Dictionary.h"
+#include "plistEntries.h"
+#include "plistSearchMarks.h"
 
 #include <functional>
 #include <memory>
@@ -184,15 +186,16 @@ public:
         return true;
     }
 
-    Dictionary<QString> values;
-    Dictionary<QString> types;
+    // One table of entries serves as both: types by key, values by key.
+    plistEntries types;
+    plistValues values{types};
     QString name;
     int indexOf = -1;
     bool isArray = false;
     plistDict *parent = nullptr;
     int currentIndex = 0;
     bool eof = false;
-    Dictionary<bool> searched;
+    plistSearchMarks searched;
 
 protected:
     // s without its leading characters below code 32.

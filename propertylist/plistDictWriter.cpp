@@ -117,7 +117,6 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         int level;
         const char16_t *closeTag; // written at level - 1 when the node is done
         qsizetype entry = 0;
-        qsizetype value = 0; // where the next value text is likely to stand
         ChildFinder finder;
         std::vector<const plistDict *> pendingChildren;
         size_t nextChild = 0;
@@ -126,7 +125,7 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
     std::vector<std::unique_ptr<Frame>> stack;
     auto push = [&stack](const plistDict *node, int level, const char16_t *closeTag) {
         stack.push_back(std::unique_ptr<Frame>(new Frame{
-            node, level, closeTag, 0, 0, ChildFinder(node->children, node->childrenNames), {}, 0, false}));
+            node, level, closeTag, 0, ChildFinder(node->children, node->childrenNames), {}, 0, false}));
     };
 
     LineBuffer line;
@@ -168,9 +167,9 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             continue;
         }
 
-        const QString &key = f.node->types.Key(f.entry);
-        const QString &typeName = f.node->types.ValueAt(f.entry);
-        ++f.entry;
+        const qsizetype position = f.entry++;
+        const QString key = f.node->types.Key(position);
+        const QString &typeName = f.node->types.ValueAt(position);
         if (!f.node->isArray) {
             startWith(f.level, u"<key>");
             line.append(key);
@@ -187,13 +186,7 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             f.nextChild = 0;
             continue;
         }
-        // Values mostly stand in the order of the entries: try the next one
-        // before looking the key up.
-        const Dictionary<QString> &values = f.node->values;
-        const qsizetype at =
-            f.value < values.Count() && values.Key(f.value) == key ? f.value : values.IndexOf(key);
-        const QStringView text = at >= 0 ? QStringView(values.ValueAt(at)) : QStringView();
-        f.value = at + 1;
+        const QString text = f.node->types.Text(position);
         if (SameText(typeName, u"data")) {
             startWith(f.level, u"<data>");
             sink(line.view());
