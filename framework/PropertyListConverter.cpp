@@ -1,5 +1,6 @@
 #include "PropertyListConverter.h"
 
+#include "BinaryPropertyListCheck.h"
 #include "FolderItem.h"
 
 #include <cstdlib>
@@ -79,49 +80,107 @@ bool same(plist_t a, plist_t b, bool exact)
     }
 }
 
+// libplist's XML parser keeps a CR as it stands, where an XML reader ends a
+// line with LF alone: CR LF and a lone CR become LF first. A NUL character
+// is no XML at all, and the parser would cut the text there.
+bool asAnXmlReaderSeesIt(QByteArray &xml)
+{
+    if (xml.contains('\0'))
+        return false;
+    xml.replace("\r\n", "\n").replace('\r', '\n');
+    return true;
+}
+
+Tree parse(QByteArray bytes)
+{
+    if (bytes.isEmpty() || bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
+        return nullptr;
+    const bool binary = plist_is_binary(bytes.constData(), uint32_t(bytes.size()));
+    if (binary ? !BinaryPropertyListCheck::Readable(bytes) : !asAnXmlReaderSeesIt(bytes))
+        return nullptr;
+    plist_t tree = nullptr;
+    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &tree);
+    return Tree(tree);
+}
+
+// The store's reader takes every line end inside a text for a line break and
+// drops the characters below code 32 that begin a line; it decodes no
+// character reference, and its writer puts one back as it was read. So a CR
+// (which an XML reader would take for a line end), a line end inside a key
+// and whatever below code 32 begins a text's next line go as references.
+void appendText(QByteArray &out, QByteArrayView text, bool key)
+{
+    bool lineStart = false;
+    for (const char c : text) {
+        const bool control = uchar(c) < 0x20;
+        if (c == '\r' || (c == '\n' && key) || (control && c != '\n' && lineStart))
+            out += "&#" + QByteArray::number(int(c)) + ';';
+        else
+            out += c;
+        lineStart = c == '\n' || (lineStart && control);
+    }
+}
+
+// libplist's XML with its texts made fit for the store's reader. Markup holds
+// no CR and a text no "<": a text runs from a string or key tag to the next "<".
+QByteArray forTheStoreReader(QByteArrayView xml)
+{
+    QByteArray out;
+    out.reserve(xml.size());
+    qsizetype at = 0;
+    while (at < xml.size()) {
+        const qsizetype tag = xml.indexOf('<', at);
+        const qsizetype textEnd = tag < 0 ? xml.size() : tag;
+        const bool key = out.endsWith("<key>");
+        if (key || out.endsWith("<string>"))
+            appendText(out, xml.sliced(at, textEnd - at), key);
+        else
+            out += xml.sliced(at, textEnd - at);
+        const qsizetype tagEnd = tag < 0 ? -1 : xml.indexOf('>', tag);
+        at = tagEnd < 0 ? xml.size() : tagEnd + 1;
+        out += xml.sliced(textEnd, at - textEnd);
+    }
+    return out;
+}
+
+bool replace(const FolderItem &file, QByteArrayView bytes)
+{
+    QSaveFile target(file.AbsolutePath());
+    if (!target.open(QIODevice::WriteOnly))
+        return false;
+    if (target.write(bytes.data(), bytes.size()) != bytes.size()) {
+        target.cancelWriting();
+        return false;
+    }
+    return target.commit();
+}
+
 bool convert(const FolderItem &file, bool toBinary)
 {
     QFile in(file.AbsolutePath());
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const QByteArray bytes = in.readAll();
+    const Tree tree = parse(in.readAll());
     in.close();
-    if (bytes.isEmpty() || bytes.size() > qsizetype(std::numeric_limits<uint32_t>::max()))
-        return false;
-
-    plist_t parsed = nullptr;
-    plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &parsed);
-    const Tree tree(parsed);
     if (!tree)
         return false;
 
     char *out = nullptr;
     uint32_t length = 0;
     if (toBinary)
-        plist_to_bin(parsed, &out, &length);
+        plist_to_bin(tree.get(), &out, &length);
     else
-        plist_to_xml(parsed, &out, &length);
+        plist_to_xml(tree.get(), &out, &length);
     const std::unique_ptr<char, void (*)(void *)> result(out, std::free);
     if (!out || length == 0)
         return false;
+    const QByteArray converted =
+        toBinary ? QByteArray(out, length) : forTheStoreReader(QByteArrayView(out, length));
 
-    plist_t readBack = nullptr;
-    if (toBinary)
-        plist_from_bin(out, length, &readBack);
-    else
-        plist_from_xml(out, length, &readBack);
-    const Tree back(readBack);
-    if (!back || !same(parsed, readBack, toBinary))
+    const Tree back = parse(converted);
+    if (!back || !same(tree.get(), back.get(), toBinary))
         return false;
-
-    QSaveFile target(file.AbsolutePath());
-    if (!target.open(QIODevice::WriteOnly))
-        return false;
-    if (target.write(out, length) != qint64(length)) {
-        target.cancelWriting();
-        return false;
-    }
-    return target.commit();
+    return replace(file, converted);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "TextOutputStream.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 namespace {
 constexpr qsizetype BufferSize = 1 << 16;
@@ -16,6 +17,9 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const QString &path)
 
 TextOutputStream::TextOutputStream(const QString &path) : file_(path)
 {
+    // A folder that takes no new file can still hold a file the user may
+    // write: that one is written in place rather than not at all.
+    file_.setDirectWriteFallback(true);
 }
 
 TextOutputStream::~TextOutputStream()
@@ -50,8 +54,12 @@ bool TextOutputStream::Close()
 {
     if (!file_.isOpen())
         return !failed_;
-    if (!flush())
+    // The data reaches the disk before the new file takes the old one's
+    // place, or the old one stays: after a power cut the file is never empty.
+    if (!flush() || !file_.flush() || ::fsync(file_.handle()) != 0) {
+        failed_ = true;
         file_.cancelWriting();
+    }
     if (!file_.commit())
         failed_ = true;
     return !failed_;

@@ -7,7 +7,8 @@
 
 // Writes a UTF-8 text file line by line, each line ended by LF. The file on
 // disk is replaced in one step when the stream is closed; until then, and if
-// the program dies before, the old file stays as it was.
+// the program dies before, the old file stays as it was. Only where the
+// folder takes no new file is a writable file there written in place.
 class TextOutputStream
 {
 public:

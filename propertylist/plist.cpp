@@ -57,8 +57,12 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         workingCopyUsable = file.CopyFileTo(workingCopy) && PropertyListConverter::ToXML(workingCopy);
         org = file;
         savePath = workingCopy;
-        // A copy that did not convert is not read: it is still in the binary form.
-        stream = workingCopyUsable ? workingCopy.OpenAsTextFile() : nullptr;
+        if (!workingCopyUsable) {
+            // Nothing of the file is read, and it stays as it is: no save replaces it.
+            Fail(QStringLiteral("Could not convert file to the XML form"));
+            return;
+        }
+        stream = workingCopy.OpenAsTextFile();
     } else {
         stream = file.OpenAsTextFile();
     }

@@ -1,4 +1,6 @@
 #include "PropertyListConverter.h"
+#include "BinaryPlist.h"
+#include "BinaryPropertyListCheck.h"
 #include "FolderItem.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,28 @@ TEST(PropertyListConverter, BinaryAndBackKeepsEveryValue)
     EXPECT_LT(xml.indexOf("<key>b</key>"), xml.indexOf("<key>a</key>")) << "order of keys kept";
 }
 
+TEST(PropertyListConverter, LineEndsReadAsAnXmlReaderReadsThem)
+{
+    // Values as the store writes them: a line break is a CR, and a CR that
+    // the text holds itself stands as a character reference.
+    QTemporaryDir dir;
+    FolderItem file(dir.filePath("p.plist"));
+    writeBytes(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<plist version=\"1.0\">\r<dict>\r\n"
+                     "\t<key>lf</key>\n\t<string>one\rtwo</string>\n"
+                     "\t<key>crlf</key>\n\t<string>a&#13;\rb</string>\n"
+                     "\t<key>cr</key>\n\t<string>x&#13;y</string>\n"
+                     "\t<key>k&#10;ey</key>\n\t<string>one\r\n&#9;two</string>\n"
+                     "</dict>\n</plist>\n");
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file));
+    ASSERT_TRUE(PropertyListConverter::ToXML(file));
+    const QByteArray xml = readBytes(file);
+    for (const char *piece :
+         {"<string>one\ntwo</string>", "<string>a&#13;\nb</string>", "<string>x&#13;y</string>",
+          "<key>k&#10;ey</key>", "<string>one\n&#9;two</string>"})
+        EXPECT_TRUE(xml.contains(piece)) << piece << "\n" << xml.toStdString();
+    EXPECT_FALSE(xml.contains('\r'));
+}
+
 TEST(PropertyListConverter, RefusesWhatItCannotConvertAndLeavesTheFile)
 {
     QTemporaryDir dir;
@@ -59,6 +83,7 @@ TEST(PropertyListConverter, RefusesWhatItCannotConvertAndLeavesTheFile)
         QByteArray("\x00\x01\x02\x03junk\xfe", 10),
         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n\t<key>a</key>\n",
         "just some text\n",
+        QByteArray("<plist version=\"1.0\"><dict><key>a</key><string>x\0y</string></dict></plist>", 74),
     };
     for (const QByteArray &bytes : cases) {
         FolderItem file(dir.filePath("bad.plist"));
@@ -81,5 +106,45 @@ TEST(PropertyListConverter, BinaryFilesWithOddKeysAreConvertedOrRefusedWithoutAC
         if (!PropertyListConverter::ToXML(file)) {
             EXPECT_EQ(readBytes(file), before) << name;
         }
+    }
+}
+
+TEST(PropertyListConverter, BinaryFilesTheLibraryWouldMisreadAreRefused)
+{
+    using namespace BinaryPlist;
+    constexpr int limit = BinaryPropertyListCheck::MaxDepth;
+    const auto text = [](const QByteArray &value) { return file({entry(1, 2), ascii("k"), value}); };
+    // Each level doubles the tree that the library makes of it.
+    const auto doubling = [](int levels) {
+        QList<QByteArray> objects;
+        for (int i = 1; i <= levels; ++i)
+            objects << array({i, i});
+        return file(objects << ascii("x"));
+    };
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        bool converted;
+    } cases[] = {
+        {"a NUL in an ASCII text", text(ascii(QByteArray("a\0b", 3))), false},
+        {"a NUL in a UTF-16 text", text(utf16({u'\u00e9', 0, u'b'})), false},
+        {"half a surrogate pair", text(utf16({u'a', 0xd83d, u'b'})), false},
+        {"a lone low surrogate", text(utf16({0xde00})), false},
+        {"a text ending in half a pair", text(utf16({u'a', 0xd83d})), false},
+        {"a whole surrogate pair", text(utf16({u'a', 0xd83d, 0xde00})), true},
+        {"nested 40,000 deep", nested(40000), false},
+        {"nested one level too deep", nested(limit + 1), false},
+        {"nested as deep as allowed", nested(limit), true},
+        {"an array holding itself", file({array({0})}), false},
+        {"shared down 40 levels", doubling(40), false},
+        {"shared down 10 levels", doubling(10), true},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        FolderItem file(dir.filePath("p.plist"));
+        writeBytes(file, c.bytes);
+        EXPECT_EQ(PropertyListConverter::ToXML(file), c.converted) << c.what;
+        EXPECT_TRUE(c.converted || readBytes(file) == c.bytes) << c.what << ": the file stays as it was";
     }
 }

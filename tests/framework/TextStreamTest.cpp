@@ -2,9 +2,34 @@
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Set by a test: the error that fsync gives in place of syncing.
+int fsyncFailure = 0;
+
+} // namespace
+
+// Stands in for the C library's fsync in this test program.
+extern "C" int fsync(int fd)
+{
+    if (fsyncFailure != 0) {
+        errno = fsyncFailure;
+        return -1;
+    }
+    static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "fsync"));
+    return real(fd);
+}
 
 namespace {
 
@@ -25,6 +50,32 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+ino_t inode(const QString &path)
+{
+    struct stat info = {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+bool saveLine(const QString &path)
+{
+    auto out = FolderItem(path).CreateTextFile();
+    if (!out)
+        return false;
+    out->WriteLine(u"new");
+    return out->Close();
+}
+
+void setMode(const QString &path, mode_t mode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
+}
+
+// Permissions bind an ordinary user only: root gives its rights up first.
+bool asOrdinaryUser()
+{
+    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
 }
 
 } // namespace
@@ -76,6 +127,68 @@ TEST(TextOutputStream, WritesLinesAndReplacesOnClose)
     out->WriteLine("two\rthree");
     EXPECT_TRUE(out->Close());
     EXPECT_EQ(readAll(file), (QStringList{"one", "two", "three"}));
+}
+
+TEST(TextOutputStream, AFailedSyncKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    writeBytes(path, "old\n");
+    fsyncFailure = EIO;
+    const bool saved = saveLine(path);
+    fsyncFailure = 0;
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(readAll(FolderItem(path)), QStringList{"old"});
+    EXPECT_TRUE(saveLine(path));
+    EXPECT_EQ(readAll(FolderItem(path)), QStringList{"new"});
+}
+
+TEST(TextOutputStream, InPlaceOnlyWhereTheFolderTakesNoNewFile)
+{
+    QTemporaryDir dir;
+    setMode(dir.path(), 0755);
+    const QString locked = dir.filePath("locked"), open = dir.filePath("open");
+    ASSERT_TRUE(QDir().mkdir(locked) && QDir().mkdir(open));
+    const struct
+    {
+        QString path;
+        mode_t mode; // 0: no such file
+        bool saved;
+        bool sameFile;
+    } cases[] = {
+        {locked + "/writable", 0666, true, true},
+        {locked + "/read-only", 0444, false, true},
+        {locked + "/missing", 0, false, true},
+        {open + "/writable", 0666, true, false},
+    };
+    for (const auto &c : cases) {
+        if (c.mode) {
+            writeBytes(c.path, "old\n");
+            setMode(c.path, c.mode);
+        }
+    }
+    setMode(locked, 0555);
+    setMode(open, 0777);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (!asOrdinaryUser())
+                std::exit(2);
+            int wrong = 0;
+            for (const auto &c : cases) {
+                const ino_t before = inode(c.path);
+                const bool saved = saveLine(c.path);
+                const QStringList expected = !c.mode ? QStringList() : QStringList(c.saved ? "new" : "old");
+                if (saved != c.saved || readAll(FolderItem(c.path)) != expected ||
+                    (inode(c.path) == before) != c.sameFile) {
+                    std::fprintf(stderr, "wrong: %s\n", qPrintable(c.path));
+                    ++wrong;
+                }
+            }
+            std::exit(wrong);
+        },
+        testing::ExitedWithCode(0), "");
+    setMode(locked, 0755);
 }
 
 TEST(FolderItem, PathsNamesAndCopies)

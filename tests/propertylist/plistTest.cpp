@@ -1,4 +1,5 @@
 #include "plist.h"
+#include "BinaryPlist.h"
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
 
@@ -234,6 +235,25 @@ TEST_F(plistTest, FilesOfOtherToolsComeBackTheSame)
     EXPECT_TRUE(readFile(path("binary.plist")).startsWith("bplist00"));
 }
 
+TEST_F(plistTest, LineBreaksInTheBinaryFormComeBackExactly)
+{
+    // Both files hold LF, CR LF and CR in values, a key holding a LF and a
+    // value whose second line begins with a tab. The library writes the same
+    // tree as the second file's bytes.
+    const QByteArray expected = readFile(QStringLiteral(BRISKO_FIXTURES "/line-breaks-plistutil.plist"));
+    for (const char *name : {"line-breaks-plistlib.plist", "line-breaks-plistutil.plist"}) {
+        writeFile(path(name), readFile(QStringLiteral(BRISKO_FIXTURES "/") + name));
+        for (int run = 1; run <= 2; ++run) {
+            plist store(file(name));
+            ASSERT_FALSE(store.error) << name << store.errorMessage.toStdString();
+            EXPECT_EQ(store.root->GetString("lf"), "one\rtwo") << "a line break reads as CR";
+            store.Save();
+            EXPECT_FALSE(store.error) << name << store.errorMessage.toStdString();
+            EXPECT_EQ(readFile(path(name)).toHex(), expected.toHex()) << name << " after save " << run;
+        }
+    }
+}
+
 TEST_F(plistTest, TheBinaryFormGoesThroughAWorkingCopy)
 {
     writeFile(path("fallback.plist"), readFile(Fixture));
@@ -280,7 +300,7 @@ TEST_F(plistTest, AFailedConversionLosesNothing)
     plist bad(file("junk.plist"));
     EXPECT_TRUE(bad.isBinary);
     EXPECT_TRUE(bad.error);
-    EXPECT_EQ(bad.errorMessage, "Not a plist file");
+    EXPECT_EQ(bad.errorMessage, "Could not convert file to the XML form");
     EXPECT_EQ(bad.root->count(), 0);
     bad.Save();
     bad.Save(true);
@@ -311,6 +331,26 @@ TEST_F(plistTest, AFailedConversionLosesNothing)
     EXPECT_TRUE(store.error);
     EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
     EXPECT_EQ(readFile(path("p.plist")), binary);
+}
+
+TEST_F(plistTest, ABinaryFileThatCannotBeConvertedIsKept)
+{
+    // A text cut at its NUL character by the library, and nesting that would
+    // overflow the library's stack: neither is read, and no save replaces them.
+    const QByteArray cases[] = {readFile(QStringLiteral(BRISKO_FIXTURES "/binary-nul-plistlib.plist")),
+                                BinaryPlist::nested(40000)};
+    for (const QByteArray &bytes : cases) {
+        writeFile(path("p.plist"), bytes);
+        plist store(file("p.plist"));
+        EXPECT_TRUE(store.isBinary);
+        EXPECT_EQ(store.errorMessage, "Could not convert file to the XML form");
+        EXPECT_EQ(store.root->count(), 0);
+        store.root->GetBoolean("AutoUpdates");
+        store.Save();
+        EXPECT_TRUE(store.error);
+        EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
+        EXPECT_EQ(readFile(path("p.plist")), bytes);
+    }
 }
 
 TEST_F(plistTest, ASaveThatCannotCreateItsFile)
