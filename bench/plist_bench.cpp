@@ -4,10 +4,17 @@
 // Two files are made at start: "strings" (100,000 string keys in the top
 // dictionary, about 12 MB) and "records" (an array of 100,000 dicts of six
 // typed values each, about 35 MB).
+//
+// Walking a tree: Find over a flat dictionary and over an array of dicts
+// holding as many values, which must cost about the same per value; and a
+// list box of 40,000 rows of three columns stored and restored.
 
 #include "FolderItem.h"
+#include "Listbox.h"
 #include "plist.h"
 #include "PlistBenchFiles.h"
+#include "WidgetsBenchMain.h"
+#include "Window.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -16,6 +23,7 @@
 #include <plist/plist.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 namespace {
 
@@ -142,6 +150,115 @@ void LibplistXmlWrite(benchmark::State &state)
     label(state);
 }
 
+// 150,000 string values, either all in the top dictionary ("flat") or three
+// to a dict in an array of 50,000 dicts ("dicts"). Find looks for a text that
+// none holds, so that it walks every value twice (clearing, then searching).
+constexpr int SearchValues = 150000;
+
+QByteArray searchFile(bool dicts)
+{
+    QByteArray text = PlistHeader;
+    if (dicts)
+        text.append("\t<key>records</key>\n\t<array>\n");
+    for (int i = 0; i < SearchValues; ++i) {
+        if (dicts && i % 3 == 0)
+            text.append("\t\t<dict>\n");
+        const QByteArray n = QByteArray::number(i);
+        const QByteArray key = dicts ? "field" + QByteArray::number(i % 3) : "key" + n;
+        text.append("\t\t\t<key>").append(key).append("</key>\n");
+        text.append("\t\t\t<string>Value number ").append(n).append(" of the search</string>\n");
+        if (dicts && i % 3 == 2)
+            text.append("\t\t</dict>\n");
+    }
+    if (dicts)
+        text.append("\t</array>\n");
+    return text.append("</dict>\n</plist>\n");
+}
+
+void PlistFind(benchmark::State &state)
+{
+    const bool dicts = state.range(0) == 1;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("search.plist");
+    QFile f(path);
+    const QByteArray contents = searchFile(dicts);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contents) != contents.size())
+        std::abort();
+    f.close();
+    plist store{FolderItem(path)};
+    if (store.error || store.root->count() != (dicts ? 1 : SearchValues))
+        std::abort();
+    for (auto _ : state) {
+        if (store.Find(QStringLiteral("no value holds this")))
+            std::abort();
+    }
+    state.SetLabel(dicts ? "dicts" : "flat");
+    state.SetItemsProcessed(state.iterations() * SearchValues);
+}
+
+class ListWindow : public Window
+{
+public:
+    Listbox *List = nullptr;
+
+protected:
+    void CreateControls() override
+    {
+        List = AddControl<Listbox>(QStringLiteral("List"), 0, 0, 300, 200);
+        List->SetColumnCount(3);
+    }
+};
+
+constexpr int ListRows = 40000;
+
+// A list box of 40,000 rows of three cells, and a node holding them. The
+// window is built once and kept for the run, never shown.
+struct StoredList
+{
+    StoredList()
+    {
+        static ListWindow *const window = [] {
+            auto *w = new ListWindow;
+            Window::Build(w);
+            return w;
+        }();
+        list = window->List;
+        clear();
+        for (int row = 0; row < ListRows; ++row) {
+            list->AddRow(QStringLiteral("Row %1").arg(row));
+            list->SetCell(row, 1, QStringLiteral("second cell of row %1").arg(row));
+            list->SetCell(row, 2, QString::number(row * 3));
+        }
+        node.SetListbox(*list);
+    }
+    void clear() { static_cast<QTreeWidget *>(list->Widget())->clear(); }
+
+    Listbox *list = nullptr;
+    plistDict node;
+};
+
+void ListboxStore(benchmark::State &state)
+{
+    StoredList stored;
+    for (auto _ : state)
+        stored.node.SetListbox(*stored.list);
+    state.SetItemsProcessed(state.iterations() * ListRows);
+}
+
+void ListboxRestore(benchmark::State &state)
+{
+    StoredList stored;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stored.clear();
+        state.ResumeTiming();
+        stored.node.GetListbox(*stored.list, true);
+    }
+    if (stored.list->ListCount() != ListRows)
+        std::abort();
+    state.SetItemsProcessed(state.iterations() * ListRows);
+}
+
 } // namespace
 
 // Warmed up: the first pass of each runs on fresh memory from the system,
@@ -166,6 +283,9 @@ PLIST_BENCHMARK(PlistLoad);
 PLIST_BENCHMARK(PlistSave);
 PLIST_BENCHMARK(LibplistXmlParse);
 PLIST_BENCHMARK(LibplistXmlWrite);
+PLIST_BENCHMARK(PlistFind);
+BENCHMARK(ListboxStore)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(ListboxRestore)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(3)->ReportAggregatesOnly();
 
 int main(int argc, char **argv)
 {
@@ -176,8 +296,5 @@ int main(int argc, char **argv)
     // contender, libplist included, runs under the same policy.
     mallopt(M_MMAP_THRESHOLD, 1 << 30);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetsBenchmarks(argc, argv);
 }

@@ -1,5 +1,6 @@
 #include "Date.h"
 
+#include <limits>
 #include <QDateTime>
 #include <QStringList>
 
@@ -17,6 +18,21 @@ int field(const QString &text)
             return -1;
     }
     return text.toInt();
+}
+
+// The first day of the month that lies month - 1 months after January of
+// year, counted in 64 bits so that no month overflows, and without a year 0,
+// as QDate counts. An invalid date beyond the years QDate holds.
+QDate firstOfMonth(int year, int month)
+{
+    if (year == 0)
+        return QDate();
+    const qint64 months = (year > 0 ? qint64(year) - 1 : qint64(year)) * 12 + month - 1;
+    const qint64 sinceYearOne = months >= 0 ? months / 12 : -((11 - months) / 12);
+    const qint64 calendarYear = sinceYearOne >= 0 ? sinceYearOne + 1 : sinceYearOne;
+    if (calendarYear < std::numeric_limits<int>::min() || calendarYear > std::numeric_limits<int>::max())
+        return QDate();
+    return QDate(int(calendarYear), int(months - sinceYearOne * 12) + 1, 1);
 }
 
 } // namespace
@@ -42,7 +58,7 @@ void Date::Set(int year, int month, int day, int hour, int minute, int second)
         seconds += secondsPerDay;
         --days;
     }
-    date_ = QDate(year, 1, 1).addMonths(month - 1).addDays(day - 1 + days);
+    date_ = firstOfMonth(year, month).addDays(qint64(day) - 1 + days);
     seconds_ = static_cast<int>(seconds);
 }
 

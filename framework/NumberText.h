@@ -18,7 +18,8 @@ int ToInteger(double value);
 QString Format(double value, const QString &pattern);
 
 // The shortest text that reads back (Val, CDbl) as exactly the same double:
-// "2", "0.1", "-1.5", "1e+20". Infinities and NaN give "inf", "-inf", "nan".
+// "2", "0.1", "-1.5", "1e+20". Infinities and NaN give "inf", "-inf", "nan",
+// which Val and CDbl read as 0.
 QString Str(double value);
 
 // The number that the text begins with, after leading blanks and tabs: an

@@ -1,6 +1,7 @@
 #include "PopupMenu.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 void PopupMenu::SetInitialValue(const QString &rows)
 {
@@ -13,11 +14,16 @@ void PopupMenu::SetInitialValue(const QString &rows)
 
 void PopupMenu::AddRow(const QString &text)
 {
+    // A combo box selects the first row added to it; a menu keeps what it
+    // had selected, no row included, and so raises no Change.
+    const QSignalBlocker quiet(combo_);
+    const int selected = combo_->currentIndex();
     rows_ << text;
     if (text == QLatin1String("-"))
         combo_->insertSeparator(combo_->count());
     else
         combo_->addItem(text);
+    combo_->setCurrentIndex(selected);
 }
 
 void PopupMenu::DeleteAllRows()

@@ -12,8 +12,9 @@ class QComboBox;
 class PopupMenu : public Control
 {
 public:
-    // Rows from one text, separated by carriage returns.
+    // Rows from one text, separated by carriage returns; selects the first.
     void SetInitialValue(const QString &rows);
+    // Adds a row at the end; the selection stays as it was.
     void AddRow(const QString &text);
     void DeleteAllRows();
 

@@ -42,6 +42,9 @@ public:
     void SetTop(int top);
     void SetWidth(int width);
     void SetHeight(int height);
+    // False until the window is shown or given a position: until then Left
+    // and Top report 0, and the window is placed when it opens.
+    bool HasPosition() const { return placed_; }
 
     bool Visible() const { return visible_; }
     void Show();

@@ -6,6 +6,7 @@
 #include "MsgBox.h"
 #include "NumberText.h"
 #include "plist.h"
+#include "plistChildIndex.h"
 #include "plistReader.h"
 #include "plistTypeNames.h"
 

@@ -16,6 +16,7 @@
 class CheckBox;
 class Listbox;
 class plist;
+class plistChildIndex;
 class plistReader;
 class PopupMenu;
 class RadioButton;
@@ -210,7 +211,8 @@ protected:
     static QString MakeTwo(int n);
 
     // The child nodes of the dict and array entries, in the order they were
-    // added, each beside its key in childrenNames (both from index 0).
+    // added, each beside its key in childrenNames (both from index 0). The
+    // look-up index follows appends; any other change must clear it.
     std::vector<std::unique_ptr<plistDict>> children;
     QStringList childrenNames;
     plist *rootClass = nullptr;
@@ -227,10 +229,17 @@ private:
     bool AppendScalar(const QString &typeName, const QString &value);
     plistDict *AppendNode(bool array);
     plistDict *AddNode(const QString &key, bool array);
+    // A new child node for the entry of key, in the entry's place.
+    plistDict *ReplaceNode(const QString &key, bool array);
     plistDict *MakeChild(const QString &key, bool array);
     void RemoveKey(const QString &key);
     void RemoveChildren(const QString &key);
     void BuildPath(plistDict *ancestor, const QString &pathSoFar);
+    // The position in childrenNames of the child of key: the first exact
+    // match, else the first that ignores letter case; -1 when none.
+    qsizetype ChildPosition(const QString &key);
+    qsizetype ExactChildPosition(const QString &key);
+    plistChildIndex *ChildIndex();
     // The "elements" array of a list box's or pop-up menu's new entry.
     plistDict *NewListEntry(const QString &key, const QString &text);
     void StoreWindow(plistDict &entry, Window &w);
@@ -239,4 +248,6 @@ private:
     static QString ColorText(const Color &c);
 
     QString path;
+    // Built at the first look-up in a node with many children.
+    std::unique_ptr<plistChildIndex> childIndex;
 };

@@ -25,8 +25,12 @@ void plistDict::StoreWindow(plistDict &entry, Window &w)
     plistDict *pos = entry.child(posKey);
     if (!pos)
         return;
-    pos->SetInteger(QStringLiteral("left"), w.Left());
-    pos->SetInteger(QStringLiteral("top"), w.Top());
+    // A window not placed yet has no position to keep: its 0,0 would pin it
+    // to the corner instead of letting it open where it belongs.
+    if (w.HasPosition()) {
+        pos->SetInteger(QStringLiteral("left"), w.Left());
+        pos->SetInteger(QStringLiteral("top"), w.Top());
+    }
     pos->SetInteger(QStringLiteral("width"), w.Width());
     pos->SetInteger(QStringLiteral("height"), w.Height());
 }
@@ -51,8 +55,12 @@ void plistDict::GetWindow(const QString &key, Window &w)
     plistDict *pos = entry->child(QStringLiteral("WindowPos"));
     if (!pos)
         return;
-    w.SetLeft(pos->GetInteger(QStringLiteral("left")));
-    w.SetTop(pos->GetInteger(QStringLiteral("top")));
+    // Nor is a position made up for it when none is stored.
+    const bool placed = w.HasPosition();
+    if (placed || pos->Exists(QStringLiteral("left")))
+        w.SetLeft(pos->GetInteger(QStringLiteral("left")));
+    if (placed || pos->Exists(QStringLiteral("top")))
+        w.SetTop(pos->GetInteger(QStringLiteral("top")));
     w.SetWidth(pos->GetInteger(QStringLiteral("width")));
     w.SetHeight(pos->GetInteger(QStringLiteral("height")));
 }
@@ -194,6 +202,11 @@ void appendTexts(plistDict &array, const QStringList &list, int first, int last)
 
 void plistDict::SetList(const QString &key, const QStringList &list, int first, int last)
 {
+    // An array element keeps its place, which is its index.
+    if (isArray && Exists(key)) {
+        appendTexts(*ReplaceNode(key, true), list, first, last);
+        return;
+    }
     if (Exists(key))
         RemoveKey(key);
     if (!AddArray(key))

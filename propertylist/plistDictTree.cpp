@@ -4,28 +4,51 @@
 #include "plistDict.h"
 
 #include "NumberText.h"
+#include "plistChildIndex.h"
 #include "plistTypeNames.h"
 
 using namespace plistTypeNames;
 
-plistDict *plistDict::child(const QString &key)
+plistChildIndex *plistDict::ChildIndex()
+{
+    // A few children are searched directly, without an index to keep.
+    if (childrenNames.size() <= 16)
+        return nullptr;
+    if (!childIndex)
+        childIndex = std::make_unique<plistChildIndex>();
+    return childIndex.get();
+}
+
+qsizetype plistDict::ExactChildPosition(const QString &key)
+{
+    plistChildIndex *index = ChildIndex();
+    return index ? index->Exact(childrenNames, key) : childrenNames.indexOf(key);
+}
+
+qsizetype plistDict::ChildPosition(const QString &key)
 {
     // An exact match first, so that keys that differ only in letter case
     // each find their own child.
-    const qsizetype exact = childrenNames.indexOf(key);
+    const qsizetype exact = ExactChildPosition(key);
     if (exact >= 0)
-        return children[exact].get();
+        return exact;
+    if (plistChildIndex *index = ChildIndex())
+        return index->IgnoringCase(childrenNames, key);
     for (qsizetype i = 0; i < childrenNames.size(); ++i)
         if (SameText(childrenNames[i], key))
-            return children[i].get();
-    AddChild(key);
-    const qsizetype added = childrenNames.indexOf(key);
-    return added >= 0 ? children[added].get() : nullptr;
+            return i;
+    return -1;
+}
+
+plistDict *plistDict::child(const QString &key)
+{
+    const qsizetype at = ChildPosition(key);
+    return at >= 0 ? children[at].get() : AddNode(key, false);
 }
 
 plistDict *plistDict::index(int i)
 {
-    const qsizetype at = childrenNames.indexOf(QString::number(i));
+    const qsizetype at = ExactChildPosition(QString::number(i));
     return at >= 0 ? children[at].get() : nullptr;
 }
 
@@ -52,6 +75,16 @@ plistDict *plistDict::AddNode(const QString &key, bool array)
     plistDict *made = MakeChild(key, array);
     searched.Set(key, false);
     return made;
+}
+
+plistDict *plistDict::ReplaceNode(const QString &key, bool array)
+{
+    SetError(false, QString());
+    RemoveChildren(key);
+    values.Remove(key);
+    types.Set(key, array ? ArrayType : DictType);
+    searched.Set(key, false);
+    return MakeChild(key, array);
 }
 
 void plistDict::AddChild(const QString &key)
@@ -141,6 +174,8 @@ void plistDict::AppendArray()
 
 void plistDict::RemoveChildren(const QString &key)
 {
+    if (childIndex)
+        childIndex->Clear();
     for (qsizetype i = childrenNames.size() - 1; i >= 0; --i) {
         if (childrenNames[i] == key) {
             childrenNames.removeAt(i);
@@ -188,6 +223,8 @@ void plistDict::Remove(int i)
     const QString lastKey = QString::number(last);
     types.Remove(lastKey);
     values.Remove(lastKey);
+    if (childIndex)
+        childIndex->Clear();
     for (qsizetype c = 0; c < childrenNames.size(); ++c) {
         bool isNumber = false;
         const int n = childrenNames[c].toInt(&isNumber);

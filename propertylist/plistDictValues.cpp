@@ -5,7 +5,31 @@
 #include "NumberText.h"
 #include "plistTypeNames.h"
 
+#include <limits>
+
 using namespace plistTypeNames;
+
+namespace {
+
+// Str writes an infinity or NaN as a word ("inf", "-inf", "nan", as plistlib
+// does too; libplist writes "+infinity" and "-infinity"), which CDbl reads as
+// 0. Those words, with an optional sign and in any letter case, read back as
+// the value they stand for.
+double readReal(const QString &text)
+{
+    QStringView word = QStringView(text).trimmed();
+    const bool negative = word.startsWith(u'-');
+    if (negative || word.startsWith(u'+'))
+        word = word.mid(1);
+    auto is = [word](QStringView name) { return word.compare(name, Qt::CaseInsensitive) == 0; };
+    if (is(u"inf") || is(u"infinity"))
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+    if (is(u"nan"))
+        return std::numeric_limits<double>::quiet_NaN();
+    return CDbl(text);
+}
+
+} // namespace
 
 void plistDict::SetDouble(const QString &key, double value)
 {
@@ -25,7 +49,7 @@ double plistDict::GetNumber(const QString &key)
         SetError(true, "Type Mismatch: " + key + " is a date");
         return -1.0;
     }
-    return CDbl(GetValue(key));
+    return readReal(GetValue(key));
 }
 
 double plistDict::GetDouble(const QString &key, double defaultValue)

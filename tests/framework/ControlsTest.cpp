@@ -28,6 +28,7 @@ class Panel : public Window, public ImplicitInstance<Panel>
 public:
     GroupBox *Group = nullptr;
     PopupMenu *Format = nullptr;
+    PopupMenu *Empty = nullptr;
     ImageWell *Well = nullptr;
     StaticText *Drop = nullptr;
     TextField *Digits = nullptr;
@@ -48,6 +49,8 @@ protected:
         Format = AddControl<PopupMenu>("Format", 150, 318, 100, 20);
         Format->SetInitialValue("Blu-Ray\r-\rDVD\rCustom");
         Format->Change = [this] { log << "change " + Format->Text(); };
+        Empty = AddControl<PopupMenu>("Empty", 20, 318, 100, 20);
+        Empty->Change = [this] { log << "change " + Empty->Text(); };
         Well = AddControl<ImageWell>("Well", 20, 140, 360, 170);
         Drop = AddControl<StaticText>("Drop", 81, 150, 238, 71, Well);
         Well->DropObject = [this](DragItem &item, int) {
@@ -117,6 +120,28 @@ TEST_F(ControlsTest, PopupSeparatorsCountAsRowsButCannotBeChosen)
     EXPECT_EQ(format->Text(), "");
     format->AddRow("Extra");
     EXPECT_EQ(format->List(4), "Extra");
+}
+
+TEST_F(ControlsTest, AddingRowsLeavesThePopupSelectionAlone)
+{
+    Panel *w = Panel::Instance();
+    PopupMenu *menu = w->Empty;
+    for (const char *row : {"-", "x", "y"}) {
+        menu->AddRow(row);
+        EXPECT_EQ(menu->ListIndex(), -1) << row;
+    }
+    EXPECT_EQ(menu->Text(), "");
+    EXPECT_TRUE(w->log.isEmpty());
+    menu->SetListIndex(2);
+    menu->AddRow("z");
+    EXPECT_EQ(menu->ListIndex(), 2);
+    EXPECT_EQ(w->log, QStringList{"change y"});
+
+    menu->DeleteAllRows();
+    w->log.clear();
+    menu->SetInitialValue("a\rb");
+    EXPECT_EQ(menu->ListIndex(), 0) << "an initial value selects its first row";
+    EXPECT_EQ(w->log, QStringList{"change a"});
 }
 
 TEST_F(ControlsTest, DropsReportTheFirstItemOnly)

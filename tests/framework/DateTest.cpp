@@ -1,6 +1,7 @@
 #include "Date.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 #include <QDateTime>
 
 namespace {
@@ -39,6 +40,40 @@ TEST(Date, FieldsSetOutOfRangeCarryOver)
     Date leap(2008, 2, 29);
     leap.SetYear(2009);
     EXPECT_EQ(leap, Date(2009, 3, 1));
+}
+
+TEST(Date, ExtremeFieldsCarryOverWithoutOverflow)
+{
+    Date d(2009, 3, 4, 5, 6, 7);
+    // 2^31 + 1 months before January 2009: 178,956,970 years and 9 months.
+    d.SetMonth(std::numeric_limits<int>::min());
+    EXPECT_EQ(d, Date(-178954963, 4, 4, 5, 6, 7)) << "there is no year 0";
+    d = Date(2009, 3, 4, 5, 6, 7);
+    d.SetMonth(std::numeric_limits<int>::max());
+    EXPECT_EQ(d, Date(178958979, 7, 4, 5, 6, 7));
+
+    const struct
+    {
+        int day;
+        QDate expected;
+    } days[] = {
+        {std::numeric_limits<int>::min(),
+         QDate(2009, 3, 1).addDays(qint64(std::numeric_limits<int>::min()) - 1)},
+        {std::numeric_limits<int>::max(),
+         QDate(2009, 3, 1).addDays(qint64(std::numeric_limits<int>::max()) - 1)},
+    };
+    for (const auto &c : days) {
+        d = Date(2009, 3, 4, 5, 6, 7);
+        d.SetDay(c.day);
+        EXPECT_EQ(QDate(d.Year(), d.Month(), d.Day()), c.expected) << c.day;
+        EXPECT_EQ(d.Hour(), 5);
+    }
+
+    Date early(1, 1, 1);
+    early.SetMonth(0);
+    EXPECT_EQ(early, Date(-1, 12, 1));
+    early.SetMonth(13);
+    EXPECT_EQ(early, Date(1, 1, 1));
 }
 
 TEST(Date, ParseDateReadsMonthDayYear)

@@ -8,6 +8,9 @@
 #include "StaticText.h"
 #include "TextField.h"
 
+#include <QCoreApplication>
+#include <QPoint>
+
 namespace {
 
 class Form : public Window, public ImplicitInstance<Form>
@@ -38,6 +41,19 @@ protected:
         Label = AddControl<StaticText>("Label", 230, 120, 100, 20);
         for (int i = 0; i < 3; ++i)
             Radio[i] = AddControl<RadioButton>("Radio", 10, 150 + 25 * i, 100, 20, nullptr, i);
+    }
+};
+
+// A window built hidden, to be shown centred later.
+class Later : public Window, public ImplicitInstance<Later>
+{
+protected:
+    void Layout() override
+    {
+        SetTitle("Later");
+        SetSize(200, 100);
+        SetPlacement(Placement::Centered);
+        SetVisible(false);
     }
 };
 
@@ -109,6 +125,37 @@ TEST_F(plistBindingTest, WindowTitleAndBoundsGoToADictAndBack)
     expectError("root is not an array");
 }
 
+TEST_F(plistBindingTest, AWindowNotShownYetKeepsOpeningCentred)
+{
+    Later *plain = Later::Instance();
+    plain->Show();
+    const QPoint centred(plain->Left(), plain->Top());
+    EXPECT_NE(centred, QPoint(0, 0));
+    auto reopen = [](Later *w) {
+        w->Close();
+        QCoreApplication::processEvents();
+        return Later::Instance();
+    };
+
+    Later *w = reopen(plain);
+    root->GetWindow("later", *w);
+    EXPECT_EQ(entries(*root->child("later")->child("WindowPos")),
+              (QStringList{"width integer 200", "height integer 100"}));
+    w->Show();
+    EXPECT_EQ(QPoint(w->Left(), w->Top()), centred);
+
+    saveAndReload();
+    w = reopen(w);
+    root->GetWindow("later", *w);
+    EXPECT_EQ(root->child("later")->child("WindowPos")->count(), 2) << "no position is made up";
+    w->Show();
+    EXPECT_EQ(QPoint(w->Left(), w->Top()), centred);
+    root->SetWindow("later", *w);
+    EXPECT_EQ(root->child("later")->child("WindowPos")->GetInteger("left"), centred.x());
+    EXPECT_EQ(root->child("later")->child("WindowPos")->GetInteger("top"), centred.y());
+    w->Close();
+}
+
 TEST_F(plistBindingTest, ListRowsAndTheSelectedTextGoToADict)
 {
     form->Grid->AddRow("a");
@@ -155,6 +202,29 @@ TEST_F(plistBindingTest, StoredRowsAreAddedAndTheLastMatchSelected)
     EXPECT_EQ(form->Menu->ListIndex(), 1);
     root->GetPopup(*form->Menu, true);
     EXPECT_EQ(form->Menu->ListIndex(), 5);
+}
+
+TEST_F(plistBindingTest, RestoringAPopupIntoAnEmptyMenuSelectsOnlyWhenAsked)
+{
+    root->AddChild("Menu.-1");
+    plistDict *entry = root->child("Menu.-1");
+    entry->SetString("default", "y");
+    entry->AddArray("elements");
+    for (const char *row : {"x", "y"})
+        entry->child("elements")->AppendString(row);
+    QStringList changes;
+    form->Menu->Change = [&] { changes << form->Menu->Text(); };
+
+    root->GetPopup(*form->Menu, false);
+    EXPECT_EQ(form->Menu->ListCount(), 2);
+    EXPECT_EQ(form->Menu->ListIndex(), -1);
+    EXPECT_TRUE(changes.isEmpty());
+
+    form->Menu->DeleteAllRows();
+    root->GetPopup(*form->Menu, true);
+    EXPECT_EQ(form->Menu->ListIndex(), 1);
+    EXPECT_EQ(changes, QStringList{"y"});
+    form->Menu->Change = nullptr;
 }
 
 TEST_F(plistBindingTest, ARestoredGridFillsTheRowsItAdds)
@@ -204,6 +274,23 @@ TEST_F(plistBindingTest, ListsOfTextsByRange)
     root->AppendList(list, 0, 2);
     expectError("root is not an array");
     EXPECT_EQ(root->count(), before);
+}
+
+TEST_F(plistBindingTest, AListStoredOverAnArrayElementKeepsItsIndex)
+{
+    root->AddArray("lists");
+    plistDict *lists = root->child("lists");
+    lists->AppendString("first");
+    lists->AppendString("second");
+    lists->SetList("0", {"new", "list"}, 0, 1);
+    expectNoError();
+    lists->SetList("0", {"again"}, 0, 0);
+    saveAndReload();
+    lists = root->child("lists");
+    EXPECT_EQ(entries(*lists), (QStringList{"0 array", "1 string second"}));
+    QStringList back;
+    lists->GetList("0", back, 0);
+    EXPECT_EQ(back, QStringList{"again"});
 }
 
 TEST_F(plistBindingTest, ControlValuesByName)

@@ -78,6 +78,49 @@ TEST_F(plistTreeTest, KeysDifferingInLetterCaseEachFindTheirOwnChild)
     EXPECT_EQ(root->child("k"), lower);
 }
 
+// Nodes with many children find them through an index: the same answers as
+// a search through the names, also after the names change.
+TEST_F(plistTreeTest, LookUpsGiveTheSameChildInNodesOfAnySize)
+{
+    for (const int fillers : {2, 40}) {
+        SCOPED_TRACE(fillers);
+        QByteArray body = "<dict>\n";
+        for (int i = 0; i < fillers; ++i)
+            body += "\t<key>f" + QByteArray::number(i) + "</key>\n\t<dict/>\n";
+        for (const char *key : {"Key", "key", "dup", "dup", "\xc3\x89t\xc3\xa9"})
+            body += QByteArray("\t<key>") + key + "</key>\n\t<dict/>\n";
+        body += "\t<key>list</key>\n\t<array>\n";
+        for (int i = 0; i < fillers; ++i)
+            body += "\t\t<dict>\n\t\t\t<key>was</key>\n\t\t\t<integer>" + QByteArray::number(i) +
+                    "</integer>\n\t\t</dict>\n";
+        load(body + "\t</array>\n</dict>\n</plist>\n");
+
+        EXPECT_EQ(root->child("KEY")->name, "Key") << "the first that ignores letter case";
+        root->child("key")->SetString("exact", "yes");
+        EXPECT_EQ(root->child("Key")->count(), 0);
+        EXPECT_EQ(root->child("\u00e9T\u00c9")->name, "\u00c9t\u00e9");
+        root->child("dup")->SetString("first", "yes");
+        EXPECT_EQ(root->child("DUP")->GetString("first"), "yes") << "a key held twice gives its first child";
+        plistDict *made = root->child("new");
+        EXPECT_EQ(root->child("NEW"), made);
+        EXPECT_EQ(root->child("f1")->name, "f1");
+
+        plistDict *list = root->child("list");
+        for (int i = 0; i < fillers; ++i)
+            EXPECT_EQ(list->index(i)->GetInteger("was"), i);
+        list->Remove(0);
+        for (int i = 0; i + 1 < fillers; ++i)
+            EXPECT_EQ(list->index(i)->GetInteger("was"), i + 1);
+        EXPECT_EQ(list->index(fillers - 1), nullptr);
+        list->AppendDict();
+        EXPECT_EQ(list->index(fillers - 1)->count(), 0);
+        list->Remove(QString::number(fillers - 1));
+        EXPECT_EQ(list->index(fillers - 1), nullptr);
+        root->Remove("Key");
+        EXPECT_EQ(root->child("KEY")->name, "key");
+    }
+}
+
 TEST_F(plistTreeTest, AppendsStoreTypedElementsUnderTheirIndex)
 {
     root->AddArray("new");

@@ -1,5 +1,8 @@
 #include "PlistTesting.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 class plistValuesTest : public StoreTest
@@ -69,6 +72,36 @@ TEST_F(plistValuesTest, RealsAreStoredAsTheirShortestText)
         else
             expectNoError();
     }
+}
+
+TEST_F(plistValuesTest, InfinitiesAndNaNReadBackAsWritten)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    root->SetReal("up", inf);
+    root->SetDouble("down", -inf);
+    root->SetReal("none", std::nan(""));
+    EXPECT_EQ(entries(*root).mid(5), (QStringList{"up real inf", "down real -inf", "none real nan"}));
+    saveAndReload();
+    EXPECT_EQ(root->GetReal("up"), inf);
+    EXPECT_EQ(root->GetDouble("down"), -inf);
+    EXPECT_TRUE(std::isnan(root->GetReal("none")));
+    expectNoError();
+
+    // As plistlib and libplist write them, and as both read them.
+    const struct
+    {
+        const char *text;
+        double expected;
+    } words[] = {
+        {"+infinity", inf}, {"-infinity", -inf}, {"Infinity", inf}, {" -Inf ", -inf},
+        {"+inf", inf},      {"infinite", 0},     {"in", 0},
+    };
+    for (const auto &w : words) {
+        root->SetData("w", w.text);
+        EXPECT_EQ(root->GetDouble("w"), w.expected) << w.text;
+    }
+    root->SetData("w", "NaN");
+    EXPECT_TRUE(std::isnan(root->GetReal("w")));
 }
 
 TEST_F(plistValuesTest, DatesKeepTheirCalendarFields)
