@@ -12,7 +12,7 @@
 #include "FolderItem.h"
 #include "Listbox.h"
 #include "plist.h"
-#include "PlistBenchFiles.h"
+#include "PlistSampleFiles.h"
 #include "WidgetsBenchMain.h"
 #include "Window.h"
 
