@@ -28,6 +28,7 @@ void InitFileTypes()
 void NewAppInstance()
 {
     auto *app = new App;
+    Application::SetIcon(QStringLiteral(":/brisko.svg"));
     app->SetMenuBar(MenuBar1::Instance());
     Runtime::RegisterAppObject(app);
 }

@@ -27,6 +27,9 @@ public:
     // The name of the program's own file in its folder: the application
     // bundle where there is one, on Linux the executable itself.
     static QString BundleName();
+    // The program's icon, drawn from an SVG file: its windows show it, and
+    // so does its own file.
+    static void SetIcon(const QString &svgFile);
 
 protected:
     friend class Runtime;

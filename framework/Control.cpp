@@ -33,6 +33,11 @@ void Control::SetVisible(bool visible)
     widget_->setVisible(visible);
 }
 
+void Control::SetFocus()
+{
+    widget_->setFocus(Qt::OtherFocusReason);
+}
+
 void Control::SetTextSize(int points)
 {
     QFont font = widget_->font();

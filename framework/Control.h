@@ -29,6 +29,8 @@ public:
     void SetEnabled(bool enabled);
     bool Visible() const;
     void SetVisible(bool visible);
+    // Gives the control the keyboard focus.
+    void SetFocus();
 
     // Text size in points of a 72-dpi layout; 0 is the system's default size.
     void SetTextSize(int points);

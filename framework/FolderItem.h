@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <QByteArray>
 #include <QString>
 
 class Picture;
+class QFile;
 class TextInputStream;
 class TextOutputStream;
 
@@ -14,6 +16,10 @@ class FolderItem
 public:
     FolderItem() = default;
     explicit FolderItem(const QString &path);
+    // A path in the file system's own bytes, as a command line gives it. A
+    // name that is not valid UTF-8 has no exact text: such an item can be
+    // read, but nothing is created, copied or deleted through it.
+    static FolderItem FromNativePath(const QByteArray &path);
 
     bool IsNull() const { return path_.isEmpty(); }
     explicit operator bool() const { return !IsNull(); }
@@ -28,6 +34,8 @@ public:
     // The path quoted so that a POSIX shell takes it as one word.
     QString ShellPath() const;
 
+    // Opens a regular file for reading; false when it cannot.
+    bool OpenForReading(QFile &file) const;
     // Null when the file cannot be opened.
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
     // No picture when the file cannot be read as one.
@@ -42,5 +50,10 @@ public:
     bool Delete() const;
 
 private:
+    // Whether the text of the path names the file exactly.
+    bool NamedByText() const { return native_.isEmpty(); }
+
     QString path_;
+    // The absolute path's bytes, only when its text cannot name the file.
+    QByteArray native_;
 };

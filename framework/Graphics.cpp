@@ -8,7 +8,8 @@
 
 namespace {
 Graphics::Observer *observer = nullptr;
-}
+constexpr int kMostPixelsPerInch = 450;
+} // namespace
 
 Graphics::Graphics(QPainter &painter) : painter_(&painter)
 {
@@ -78,16 +79,18 @@ void Graphics::DrawPicture(const Picture &picture, int x, int y, int width, int 
 void Graphics::DrawForPrint(const QImage &pixels, const QRectF &source, QSizeF points, bool turned)
 {
     // Far more pixels than a printer can show only make a slow, huge job: above 450 pixels to the
-    // inch the picture goes to the page smoothly resampled to 300.
+    // inch the picture goes to the page smoothly resampled to 450, so that a larger picture never
+    // prints with fewer pixels than a smaller one.
     if (turned)
         points.transpose();
-    const QSizeF inches = points / 72.0;
-    if (source.width() / inches.width() <= 450 && source.height() / inches.height() <= 450) {
+    // Multiplied before dividing, so that a whole number of pixels stays whole.
+    const QSizeF most = points * kMostPixelsPerInch / 72.0;
+    if (source.width() <= most.width() && source.height() <= most.height()) {
         painter_->drawImage(source, pixels, source);
         return;
     }
-    const QSize fewer(qMin(qCeil(inches.width() * 300), qCeil(source.width())),
-                      qMin(qCeil(inches.height() * 300), qCeil(source.height())));
+    const QSize fewer(qMin(qCeil(most.width()), qCeil(source.width())),
+                      qMin(qCeil(most.height()), qCeil(source.height())));
     const QImage region = source == QRectF(pixels.rect()) ? pixels : pixels.copy(source.toAlignedRect());
     const QImage resampled = region.scaled(fewer, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     painter_->drawImage(source, resampled);

@@ -8,8 +8,10 @@
 // UTF-8 text. The status is not looked at and redirects are not followed. It
 // ends when the server closes the connection, when the connection fails, or
 // after timeoutSeconds without progress: a change of the connection's state
-// or more body text. A time-out keeps the body received so far; a failure, a
-// header block that never completed and an abandoned wait give the empty text.
+// or more body text. A time-out keeps the body received so far; a failure (a
+// connection reset part-way included), a header block that never completed
+// and an abandoned wait give the empty text. The first 64 KB of a body end
+// the wait as the server's closing would.
 //
 // With Yield true the event loop keeps dispatching events while Get waits, so
 // anything may happen meanwhile, even the destruction of this object: Get then

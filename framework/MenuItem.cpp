@@ -19,7 +19,8 @@ MenuItem::~MenuItem()
 void MenuItem::SetText(const QString &text)
 {
     text_ = text;
-    action_->setText(text);
+    // A separator with a text is drawn as a section heading: the "-" would show.
+    action_->setText(IsSeparator() ? QString() : text);
     action_->setSeparator(IsSeparator());
 }
 

@@ -3,7 +3,7 @@
 #include "FolderItem.h"
 
 #include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
 #include <QImageReader>
 #include <QTransform>
 
@@ -16,15 +16,15 @@ constexpr int kDecodeLimitMegabytes = 256;
 // The picture decoded by the test is kept until the open that follows takes it.
 struct DecodedFile
 {
-    QString path;
+    FolderItem file;
     qint64 size = -1;
     QDateTime modified;
     QImage image;
 
-    bool Holds(const QFileInfo &info) const
+    bool Holds(const FolderItem &item, const QFile &opened) const
     {
-        return !image.isNull() && path == info.absoluteFilePath() && size == info.size() &&
-               modified == info.lastModified();
+        return !image.isNull() && file == item && size == opened.size() &&
+               modified == opened.fileTime(QFileDevice::FileModificationTime);
     }
 };
 
@@ -34,12 +34,10 @@ DecodedFile &lastDecoded()
     return decoded;
 }
 
-QImage decode(const QFileInfo &info)
+QImage decode(QFile &file)
 {
-    if (!info.isFile())
-        return {};
     QImageReader::setAllocationLimit(kDecodeLimitMegabytes);
-    QImageReader reader(info.absoluteFilePath());
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(kDecodeLimitMegabytes) << 20)
@@ -83,26 +81,26 @@ Picture Picture::Rotate270MBS() const
 
 Picture Picture::Open(const FolderItem &file)
 {
-    if (file.IsNull())
+    QFile opened;
+    if (!file.OpenForReading(opened))
         return {};
-    const QFileInfo info(file.AbsolutePath());
     DecodedFile &last = lastDecoded();
-    if (last.Holds(info))
+    if (last.Holds(file, opened))
         return Picture(std::exchange(last, {}).image);
-    return Picture(decode(info));
+    return Picture(decode(opened));
 }
 
 bool IsPictureFileMBS(const FolderItem &file)
 {
-    if (file.IsNull())
+    QFile opened;
+    if (!file.OpenForReading(opened))
         return false;
-    const QFileInfo info(file.AbsolutePath());
     DecodedFile &last = lastDecoded();
-    if (last.Holds(info))
+    if (last.Holds(file, opened))
         return true;
-    QImage image = decode(info);
+    QImage image = decode(opened);
     if (image.isNull())
         return false;
-    last = {info.absoluteFilePath(), info.size(), info.lastModified(), std::move(image)};
+    last = {file, opened.size(), opened.fileTime(QFileDevice::FileModificationTime), std::move(image)};
     return true;
 }

@@ -22,6 +22,8 @@ bool quitting = false;
 int exitCode = 0;
 std::vector<Window *> pendingOpen;
 std::vector<FolderItem> pendingDocuments;
+// The arguments after the program's name, as the file system's own bytes.
+QList<QByteArray> commandLine;
 QHash<QString, Runtime::MenuHandler> menuHandlers;
 std::vector<std::function<void()>> finalizers;
 ApplicationEventFilter *eventFilter = nullptr;
@@ -72,6 +74,10 @@ int Runtime::Entry(int &argc, char **argv, Routine main)
 {
     QApplication toolkit(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Brisko"));
+    // Taken as bytes: a file name that is not valid UTF-8 has no exact text.
+    commandLine.clear();
+    for (int i = 1; i < argc; ++i)
+        commandLine << QByteArray(argv[i]);
     main();
     int code = exitCode;
     Finalize();
@@ -87,8 +93,9 @@ void Runtime::RunFrameworkInitialization(Routine startup)
 
 int Runtime::Run()
 {
-    QStringList documents = QCoreApplication::arguments().mid(1);
-    Start(documents);
+    for (const QByteArray &path : commandLine)
+        pendingDocuments.push_back(FolderItem::FromNativePath(path));
+    Start();
     if (quitting)
         return exitCode;
     int code = QCoreApplication::exec();

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 #include <typeindex>
@@ -118,6 +119,9 @@ void Window::SetSize(int width, int height)
 void Window::SetResizable(bool resizable)
 {
     resizable_ = resizable;
+    // Fixed at the window itself, menu bar included, so that the window
+    // manager offers no resizing either.
+    widget_->layout()->setSizeConstraint(resizable ? QLayout::SetDefaultConstraint : QLayout::SetFixedSize);
     if (resizable) {
         content_->setMinimumSize(0, 0);
         content_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

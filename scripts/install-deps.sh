@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-svg-dev libgl-dev
   libplist-dev
   googletest libgtest-dev libgmock-dev
   libbenchmark-dev
   clang-14 libclang-rt-14-dev
   xvfb xauth imagemagick poppler-utils
+  xdotool openbox x11-utils
 )
 
 missing=()

@@ -155,6 +155,11 @@ void WindowMain::PushButtonFind_Action()
 {
     int site = AppBase::Prefs()->GetInteger(QStringLiteral("PrefsSite"), 0);
     ShowURL(CoverSites::SearchAddress(site, EditField1->Text()));
+    // A click leaves the focus on the button, where the next title typed
+    // would go and every blank would search again: back to the title,
+    // selected so that typing replaces it.
+    EditField1->SetFocus();
+    EditField1->SelectAll();
 }
 
 void WindowMain::PushButtonPrint_Action()

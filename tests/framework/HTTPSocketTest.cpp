@@ -78,6 +78,43 @@ TEST(HTTPSocket, FailuresGiveTheEmptyText)
     EXPECT_EQ(server.RequestCount(), 0);
 }
 
+TEST(HTTPSocket, ResetConnectionGivesTheEmptyTextNotTheBodySoFar)
+{
+    LoopbackHttpServer server;
+    // The reset at once, with the body, or after the body was read.
+    server.Serve("/at-once", Reply::Reset("2.1.0 build 00", 0));
+    server.Serve("/later", Reply::Reset("2.1.0 build 00", 300));
+    for (bool yield : {true, false}) {
+        EXPECT_EQ(fetch(server.Url("/at-once"), 4, yield), "") << yield;
+        EXPECT_EQ(fetch(server.Url("/later"), 4, yield), "") << yield;
+    }
+}
+
+TEST(HTTPSocket, ReplyEndsAtSixtyFourKilobytes)
+{
+    LoopbackHttpServer server;
+    QByteArray body(1 << 20, 'x');
+    for (qsizetype i = 0; i < body.size(); i += 1000)
+        body[i] = char('0' + i / 1000 % 10);
+    server.Serve("/large", Reply::Page("HTTP/1.0 200 OK", body));
+    // More than the bound arrives at once and the server never closes: the
+    // wait ends at the bound, not at the time-out.
+    Reply endless = Reply::Page("HTTP/1.0 200 OK", body);
+    endless.close = false;
+    server.Serve("/endless", endless);
+    Reply endlessHead = Reply::Raw("HTTP/1.0 200 OK\r\n" + QByteArray(1 << 20, 'h'));
+    endlessHead.close = false;
+    server.Serve("/endless-head", endlessHead);
+    for (bool yield : {true, false}) {
+        EXPECT_EQ(fetch(server.Url("/large"), 4, yield), QString::fromLatin1(body.left(64 * 1024)));
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(fetch(server.Url("/endless"), 4, yield), QString::fromLatin1(body.left(64 * 1024)));
+        EXPECT_EQ(fetch(server.Url("/endless-head"), 4, yield), "");
+        EXPECT_LT(clock.elapsed(), 3000);
+    }
+}
+
 TEST(HTTPSocket, SilentServerTimesOutAfterTheLimit)
 {
     LoopbackHttpServer server;

@@ -1,13 +1,17 @@
 #include "Picture.h"
 #include "FolderItem.h"
 #include "TestPictures.h"
+#include "TextOutputStream.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +29,15 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
+}
+
+// Written by its bytes: Qt has no text for a name that is not valid UTF-8.
+void writeNative(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, bytes.constData(), size_t(bytes.size())), bytes.size());
+    ::close(fd);
 }
 
 using TestPictures::Encoded;
@@ -130,4 +143,40 @@ TEST(Picture, OpeningAfterTheTestReadsTheFileAsItIsNow)
 
     writeBytes(file.AbsolutePath(), "gone");
     EXPECT_TRUE(file.OpenAsPicture().IsNull());
+}
+
+TEST(FolderItem, APathGivenInBytesThatAreNotUtf8IsReadByThem)
+{
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray latin1 = folder + "/caf\xe9.png";
+    writeNative(latin1, Encoded(Noise(12, 9), "PNG"));
+    ASSERT_EQ(::mkdir((folder + "/d\xe9j\xe0").constData(), 0755), 0);
+
+    const FolderItem cover = FolderItem::FromNativePath(latin1);
+    EXPECT_TRUE(cover.Exists());
+    EXPECT_FALSE(cover.Directory());
+    EXPECT_TRUE(IsPictureFileMBS(cover));
+    EXPECT_EQ(cover.OpenAsPicture().Width(), 12);
+    EXPECT_TRUE(cover.Name().startsWith("caf"));
+    // Its text names another file: nothing is written or deleted through it.
+    EXPECT_FALSE(cover.Delete());
+    EXPECT_EQ(cover.CreateTextFile(), nullptr);
+    EXPECT_TRUE(cover.Parent().IsNull());
+    EXPECT_EQ(::access(latin1.constData(), R_OK), 0);
+
+    const FolderItem folderItem = FolderItem::FromNativePath(folder + "/d\xe9j\xe0");
+    EXPECT_TRUE(folderItem.Directory());
+    EXPECT_FALSE(IsPictureFileMBS(folderItem));
+    EXPECT_FALSE(FolderItem::FromNativePath(folder + "/missing\xe9.png").Exists());
+
+    // A relative path is taken from the working folder.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    EXPECT_EQ(FolderItem::FromNativePath("caf\xe9.png"), cover);
+    QDir::setCurrent(before);
+
+    // Valid UTF-8 gives the item of the same text.
+    const QString utf8 = dir.filePath(QString::fromUtf8("\xc3\xa9t\xc3\xa9.png"));
+    EXPECT_EQ(FolderItem::FromNativePath(QFile::encodeName(utf8)), FolderItem(utf8));
 }

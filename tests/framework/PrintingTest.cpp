@@ -27,6 +27,21 @@ int px(int points)
     return (36 + points) * 2;
 }
 
+// The pictures stored in the PDF: width x height in pixels and encoding ("image" is lossless).
+QStringList storedImages(const QString &pdf)
+{
+    QProcess images;
+    images.start("pdfimages", {"-list", pdf});
+    images.waitForFinished();
+    QStringList stored;
+    for (const QString &line : QString(images.readAllStandardOutput()).split('\n').mid(2)) {
+        const QStringList columns = line.simplified().split(' ');
+        if (columns.size() > 8)
+            stored << columns[3] + "x" + columns[4] + " " + columns[8];
+    }
+    return stored;
+}
+
 } // namespace
 
 TEST(PrinterSetup, SetupStringRoundTripsAndRefusesWhatItCannotUse)
@@ -176,17 +191,38 @@ TEST(Printing, PrintsPicturesAndMarksAtTheirSizeInPointsFromThePrintableCorner)
     EXPECT_EQ(down.width(), 2);
 
     // Pictures are stored losslessly, the small one with every pixel it has, the overly fine one
-    // at 300 pixels to the inch.
-    QProcess images;
-    images.start("pdfimages", {"-list", pdf});
-    images.waitForFinished();
-    QStringList stored;
-    for (const QString &line : QString(images.readAllStandardOutput()).split('\n').mid(2)) {
-        const QStringList columns = line.simplified().split(' ');
-        if (columns.size() > 8)
-            stored << columns[3] + "x" + columns[4] + " " + columns[8];
+    // at 450 pixels to the inch.
+    EXPECT_EQ(storedImages(pdf).join(", "), "40x20 image, 625x313 image");
+}
+
+TEST(Printing, ALargerPictureNeverPrintsWithFewerPixels)
+{
+    // One inch square: 450 pixels to the inch at most, each side on its own.
+    const struct
+    {
+        QSize picture;
+        QString stored;
+    } cases[] = {
+        {{450, 100}, "450x100 image"},  {{451, 100}, "450x100 image"}, {{900, 451}, "450x450 image"},
+        {{449, 2000}, "449x450 image"}, {{100, 100}, "100x100 image"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QString pdf = dir.filePath("page.pdf");
+        QImage picture(c.picture, QImage::Format_RGB32);
+        picture.fill(Qt::green);
+        PrinterSetup setup;
+        setup.SetSetupString(kA4);
+        PrintNextDialogToPdf(pdf);
+        {
+            std::unique_ptr<Graphics> g = OpenPrinterDialog(setup);
+            ASSERT_NE(g, nullptr);
+            // Turned: the picture's width runs down the page.
+            g->DrawPicture(Picture(picture).Rotate270MBS(), 10, 10, 72, 72, 0, 0, picture.height(),
+                           picture.width());
+        }
+        EXPECT_EQ(storedImages(pdf).join(", "), c.stored) << c.picture.width() << "x" << c.picture.height();
     }
-    EXPECT_EQ(stored, QStringList({"40x20 image", "417x209 image"}));
 }
 
 TEST(Graphics, DrawsOnAnyPainterWithTenUnitMarksAtTenUnits)

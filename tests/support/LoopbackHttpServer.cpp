@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
+#include <sys/socket.h>
 
 struct LoopbackHttpServer::State
 {
@@ -35,12 +36,23 @@ QByteArray head(const QByteArray &statusLine, const QByteArray &headers, qsizety
            "Content-Length: " + QByteArray::number(length) + "\r\n\r\n";
 }
 
+// Closing with a zero linger time sends a reset instead of the orderly end.
+void resetConnection(QTcpSocket *socket)
+{
+    socket->flush();
+    const linger now{1, 0};
+    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    socket->abort();
+}
+
 void send(QTcpSocket *socket, const LoopbackHttpServer::Reply &reply, int index)
 {
     if (index < reply.pieces.size())
         socket->write(reply.pieces.at(index));
     if (index + 1 < reply.pieces.size())
         QTimer::singleShot(reply.pauseMs, socket, [socket, reply, index] { send(socket, reply, index + 1); });
+    else if (reply.reset)
+        QTimer::singleShot(reply.pauseMs, socket, [socket] { resetConnection(socket); });
     else if (reply.close)
         socket->disconnectFromHost();
 }
@@ -81,6 +93,15 @@ LoopbackHttpServer::Reply LoopbackHttpServer::Reply::Silent()
 {
     Reply reply;
     reply.close = false;
+    return reply;
+}
+
+LoopbackHttpServer::Reply LoopbackHttpServer::Reply::Reset(const QByteArray &part, int pauseMs)
+{
+    Reply reply;
+    reply.pieces << head("HTTP/1.0 200 OK", {}, part.size() + 4) + part;
+    reply.pauseMs = pauseMs;
+    reply.reset = true;
     return reply;
 }
 

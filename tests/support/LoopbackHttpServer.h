@@ -20,7 +20,8 @@ public:
     {
         QList<QByteArray> pieces; // sent in turn, with a pause between two
         int pauseMs = 0;
-        bool close = true; // close the connection after the last piece
+        bool close = true;  // close the connection after the last piece
+        bool reset = false; // close it by a reset rather than in order
 
         // A status line such as "HTTP/1.0 404 Not Found", then the body.
         static Reply Page(const QByteArray &statusLine, const QByteArray &body);
@@ -31,6 +32,8 @@ public:
         static Reply Raw(const QByteArray &bytes);
         // Accepts the connection and never answers.
         static Reply Silent();
+        // The head and part of a body, then, pauseMs later, a connection reset.
+        static Reply Reset(const QByteArray &part, int pauseMs);
     };
 
     LoopbackHttpServer();

@@ -87,7 +87,8 @@ TEST(VersionCheck, ComparesTheBuildWithTheLastSixBytes)
         {"124", true},
         {"12", false},
         {"", false},
-        // A line end takes the place of the first digit.
+        // A line end inside the six bytes takes the place of a digit; the fetch
+        // removes those at the end before the comparison.
         {"2.1.0 build 100124\n", true},
         {"2.1.0 build 200123\r\n", false},
         // Bytes, not characters: the last six bytes are three letters.
@@ -97,6 +98,24 @@ TEST(VersionCheck, ComparesTheBuildWithTheLastSixBytes)
     for (const auto &c : cases)
         EXPECT_EQ(VersionCheck::NamesNewerBuild(c.reply, 123), c.newer) << c.reply.toStdString();
     EXPECT_EQ(VersionCheck::TimeoutSeconds, 4);
+}
+
+TEST(VersionCheck, ReplyLosesOnlyTheLineEndsAtItsEnd)
+{
+    const struct
+    {
+        QString reply, kept;
+    } cases[] = {
+        {"2.1.0 build 000124\n", "2.1.0 build 000124"},
+        {"2.1.0 build 000124\r\n", "2.1.0 build 000124"},
+        {"2.1.0 build 000124\r\n\r\n\n", "2.1.0 build 000124"},
+        {"2.1.0 build 000124\r", "2.1.0 build 000124"},
+        {"first\r\nsecond \n", "first\r\nsecond "},
+        {"\r\n", ""},
+        {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(VersionCheck::WithoutLineEnds(c.reply), c.kept) << c.reply.toStdString();
 }
 
 TEST_F(UpdateCheckTest, LayoutMatchesItsTable)
@@ -142,14 +161,17 @@ TEST_F(UpdateCheckTest, ShowsTheWholeReplyAndOffersOnlyANewerBuild)
         {"older", Reply::Page("HTTP/1.0 200 OK", version(build - 1)), version(build - 1), false},
         {"short", Reply::Page("HTTP/1.0 200 OK", QByteArray::number(build + 1)), QString::number(build + 1),
          true},
-        // The line end pushes out a digit: 1000xx reads as xx.
-        {"line end", Reply::Page("HTTP/1.0 200 OK", version(build + 100000) + "\r\n"),
-         version(build + 100000) + "\r\n", false},
+        // A version file saved with a line end: shown on one line, its whole number read.
+        {"CR LF at the end", Reply::Page("HTTP/1.0 200 OK", version(build + 100000) + "\r\n"),
+         version(build + 100000), true},
+        {"LF at the end", Reply::Page("HTTP/1.0 200 OK", version(build) + "\n"), version(build), false},
+        {"only line ends", Reply::Page("HTTP/1.0 200 OK", "\r\n"), "searching…", false},
+        {"reset part-way", Reply::Reset(newer.left(14), 100), "searching…", false},
         {"multi-byte end", Reply::Page("HTTP/1.0 200 OK", "build 9\xc3\xa9\xc3\xa9\xc3\xa9"),
          QString::fromUtf8("build 9\xc3\xa9\xc3\xa9\xc3\xa9"), false},
         {"empty", Reply::Page("HTTP/1.0 200 OK", ""), "searching…", false},
         {"error page", Reply::Page("HTTP/1.0 404 Not Found", "<html>\r\n<h1>Not Found</h1>\r\n</html>\r\n"),
-         "<html>\r\n<h1>Not Found</h1>\r\n</html>\r\n", false},
+         "<html>\r\n<h1>Not Found</h1>\r\n</html>", false},
         {"redirect", Reply::Redirect(server.Url("/moved.txt").toLatin1(), "moved: " + newer),
          "moved: " + newer, true},
     };
@@ -313,6 +335,7 @@ TEST_F(UpdateCheckTest, StartUpCheckOpensTheWindowOnlyForANewerBuild)
         {"newer", 1, version(build + 1), 2, true},
         {"not stored, newer", -1, version(build + 1), 2, true},
         {"equal", 1, version(build), 1, false},
+        {"newer, line end", 1, version(build + 100000) + "\n", 2, true},
         {"empty", 1, "", 1, false},
     };
     for (const auto &c : cases) {
