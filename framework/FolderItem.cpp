@@ -152,6 +152,13 @@ bool FolderItem::CopyFileTo(const FolderItem &destination) const
     return target.commit();
 }
 
+bool FolderItem::MoveFileTo(const FolderItem &destination) const
+{
+    if (IsNull() || destination.IsNull() || Directory())
+        return false;
+    return QFile::rename(path_, destination.path_);
+}
+
 bool FolderItem::Delete() const
 {
     if (IsNull() || !NamedByText())

@@ -47,6 +47,9 @@ public:
     // whatever the destination held; false (and the destination as it was)
     // when that fails.
     bool CopyFileTo(const FolderItem &destination) const;
+    // Moves the file to the destination, which must not exist; false, and
+    // nothing changed, when it exists or the move fails.
+    bool MoveFileTo(const FolderItem &destination) const;
     bool Delete() const;
 
 private:

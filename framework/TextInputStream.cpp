@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,30 @@ bool isAscii(QByteArrayView bytes)
     return (seen & 0x8080808080808080ULL) == 0;
 }
 
+// The encoding that the XML declaration at the start of head names, or the
+// empty text.
+QByteArray declaredEncoding(QByteArrayView head)
+{
+    if (!head.startsWith("<?xml"))
+        return {};
+    head = head.first(std::max<qsizetype>(0, head.indexOf("?>")));
+    const qsizetype at = head.indexOf("encoding");
+    if (at < 0)
+        return {};
+    head = head.sliced(at + 8).trimmed();
+    if (!head.startsWith('=') || head.size() < 2)
+        return {};
+    head = head.sliced(1).trimmed();
+    const char quote = head.front();
+    const qsizetype end = head.indexOf(quote, 1);
+    return (quote == '"' || quote == '\'') && end > 0 ? head.sliced(1, end - 1).toByteArray() : QByteArray();
+}
+
+bool isUnicode(QStringConverter::Encoding e)
+{
+    return e != QStringConverter::Latin1 && e != QStringConverter::System;
+}
+
 } // namespace
 
 std::unique_ptr<TextInputStream> TextInputStream::Open(const QString &path)
@@ -30,11 +55,48 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const QString &path)
     std::unique_ptr<TextInputStream> stream(new TextInputStream(path));
     if (!stream->file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return nullptr;
+    stream->detectEncoding();
     return stream;
 }
 
 TextInputStream::TextInputStream(const QString &path) : file_(path)
 {
+}
+
+// A byte-order mark names the encoding, and so does the XML declaration of
+// a file whose bytes do not already tell UTF-16 or UTF-32 (the declaration
+// is readable as ASCII, so a Unicode name there cannot be true). UTF-8 and
+// names that are not known are read as UTF-8.
+void TextInputStream::detectEncoding()
+{
+    readChunk();
+    std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(buffer_, u'<');
+    if (encoding) {
+        if (*encoding != QStringConverter::Utf8)
+            source_.emplace(*encoding);
+    } else if (const QByteArray name = declaredEncoding(buffer_); !name.isEmpty()) {
+        encoding = QStringConverter::encodingForName(name.constData());
+        if (!encoding || !isUnicode(*encoding))
+            source_.emplace(name.constData());
+        if (source_ && !source_->isValid())
+            source_.reset();
+    }
+    if (source_)
+        buffer_ = QString(source_->decode(buffer_)).toUtf8();
+}
+
+// The next chunk of the file into the buffer, in UTF-8; empty at the end.
+void TextInputStream::readChunk()
+{
+    QByteArray &target = source_ ? raw_ : buffer_;
+    do {
+        // The same storage for every chunk: no allocation per read.
+        target.resize(ChunkSize);
+        target.resize(std::max<qint64>(0, file_.read(target.data(), ChunkSize)));
+        if (source_)
+            buffer_ = QString(source_->decode(raw_)).toUtf8();
+        // A chunk may end inside a character, and then give nothing yet.
+    } while (buffer_.isEmpty() && !target.isEmpty());
 }
 
 // Makes sure unread bytes are in the buffer; false at the end of the file.
@@ -47,9 +109,7 @@ bool TextInputStream::fill()
         buffer_.clear();
         return false;
     }
-    // The same storage for every chunk: no allocation per read.
-    buffer_.resize(ChunkSize);
-    buffer_.resize(std::max<qint64>(0, file_.read(buffer_.data(), ChunkSize)));
+    readChunk();
     if (skipLineFeed_ && !buffer_.isEmpty()) {
         skipLineFeed_ = false;
         if (buffer_.front() == '\n')
@@ -101,6 +161,10 @@ QString TextInputStream::ReadLine()
 
 void TextInputStream::ReadLine(QString &line)
 {
+    if (putBack_) {
+        line = *std::exchange(putBack_, std::nullopt);
+        return;
+    }
     QByteArray spanning;
     const QByteArrayView bytes = nextLine(spanning);
     // Most lines are ASCII, which Latin-1 widening (into the storage the
@@ -114,9 +178,14 @@ void TextInputStream::ReadLine(QString &line)
     line.resize(end - line.constData());
 }
 
+void TextInputStream::PutBack(const QString &rest)
+{
+    putBack_ = rest;
+}
+
 bool TextInputStream::IsEOF()
 {
-    return !fill();
+    return !putBack_ && !fill();
 }
 
 void TextInputStream::Close()

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
 
-// Reads a UTF-8 text file line by line. CR, LF and CR LF each end a line;
-// ReadLine returns the line without its end.
+// Reads a text file line by line. CR, LF and CR LF each end a line;
+// ReadLine returns the line without its end. The text is UTF-8 unless a
+// byte-order mark or the XML declaration names another encoding.
 class TextInputStream
 {
 public:
@@ -16,12 +18,19 @@ public:
     QString ReadLine();
     // The same, into line, reusing its storage: for readers of many lines.
     void ReadLine(QString &line);
+    // A reader that took only the first part of a line hands the rest back:
+    // the next ReadLine gives it.
+    void PutBack(const QString &rest);
     // EOF itself is a macro of the C library.
     bool IsEOF();
     void Close();
+    // The file is in another encoding than UTF-8 and is read converted.
+    bool Converted() const { return source_.has_value(); }
 
 private:
     explicit TextInputStream(const QString &path);
+    void detectEncoding();
+    void readChunk();
     bool fill();
     // The next line's bytes: a view into the buffer, or spanning when the line
     // runs past it.
@@ -34,4 +43,10 @@ private:
     QStringDecoder decoder_{QStringDecoder::Utf8,
                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     bool skipLineFeed_ = false; // the last line ended in CR: a following LF belongs to it
+    // The file's own encoding when it is not UTF-8: chunks are converted to
+    // UTF-8 as they are read, so that lines are found and decoded as in any
+    // other file.
+    std::optional<QStringDecoder> source_;
+    QByteArray raw_;
+    std::optional<QString> putBack_;
 };

@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a property-list file, saves it, loads the result
 // and walks it with the search, the dump and the tree operations; checks that
-// every array keeps its elements under "0" to n-1 in index order.
+// a file that was read reads again after its save, and that every array
+// keeps its elements under "0" to n-1 in index order.
 
 #include "FolderItem.h"
 #include "plist.h"
@@ -110,16 +111,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             return 0;
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
+    bool read = false;
     {
         plist first{FolderItem(path)};
+        read = !first.isBinary && first.errorMessage != QLatin1String("Not a plist file");
         first.Save();
     }
     {
         plist second{FolderItem(path)};
+        check(!read || second.errorMessage != QLatin1String("Not a plist file"),
+              "a file that was read and saved reads again");
         exercise(second);
         second.Save(true);
     }
     QFile::remove(path);
     QFile::remove(path + " temp");
+    QFile::remove(path + ".unreadable");
     return 0;
 }

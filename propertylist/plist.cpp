@@ -1,8 +1,11 @@
 #include "plist.h"
 
+#include "plistPrologue.h"
 #include "PropertyListConverter.h"
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
+
+#include <QRegularExpression>
 
 namespace {
 
@@ -13,6 +16,29 @@ const QStringList NewFileHeaders = {
     QStringLiteral(R"(<plist version="1.0">)"),
     QStringLiteral("<dict>"),
 };
+
+// The file is written in UTF-8 whatever it was read in: its XML declaration
+// must say so.
+void declareUtf8(QString &line)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(^(<\?xml\s[^>]*encoding\s*=\s*)(["'])[^"']*\2)"));
+    line.replace(declaration, QStringLiteral(R"(\1\2UTF-8\2)"));
+}
+
+// Moves the file to its name followed by ".unreadable", or by ".unreadable-2"
+// and on when an earlier one is there.
+bool setAside(const FolderItem &file)
+{
+    for (int n = 1; n <= 100; ++n) {
+        const QString suffix =
+            n == 1 ? QStringLiteral(".unreadable") : QStringLiteral(".unreadable-%1").arg(n);
+        const FolderItem aside = file.Parent().Child(file.Name() + suffix);
+        if (!aside.Exists())
+            return file.MoveFileTo(aside);
+    }
+    return false;
+}
 
 } // namespace
 
@@ -40,8 +66,7 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
 
     if (!file.Exists()) {
         Fail(fallback.AbsolutePath() + " does not exist");
-        headers += NewFileHeaders;
-        root->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
+        StartNewFile(headers.size());
         return;
     }
 
@@ -66,28 +91,73 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
     } else {
         stream = file.OpenAsTextFile();
     }
-    ReadHeaders(stream.get());
+    const qsizetype firstHeader = headers.size();
+    const bool read = ReadHeaders(stream.get());
     if (stream)
         stream->Close();
+    if (!read)
+        StartAfresh(file, file == firstChoice, firstHeader);
 }
 
-// The lines up to and including the top dictionary's "<dict>", then the
-// top dictionary itself.
-void plist::ReadHeaders(TextInputStream *stream)
+// The lines up to the top dictionary's opening tag, then the top dictionary
+// itself; false when the file holds none. A file of nothing but blanks holds
+// an empty one.
+bool plist::ReadHeaders(TextInputStream *stream)
 {
-    bool found = false;
-    while (stream && !found && !stream->IsEOF()) {
+    const qsizetype first = headers.size();
+    plistPrologue prologue;
+    plistPrologue::Result found = plistPrologue::Result::NotYet;
+    while (stream && found == plistPrologue::Result::NotYet && !stream->IsEOF()) {
         headers.append(stream->ReadLine());
-        found = headers.last().compare(QLatin1String("<dict>"), Qt::CaseInsensitive) == 0;
+        found = prologue.Scan(headers.last());
     }
-    if (!found) {
-        // Without its top dictionary the tree is not the file's: what a save
-        // would write must never take the place of the file that was read.
-        workingCopyUsable = false;
-        Fail(QStringLiteral("Not a plist file"));
+    if (found == plistPrologue::Result::Dict || found == plistPrologue::Result::EmptyDict) {
+        if (stream->Converted())
+            declareUtf8(headers[first]);
+        ReadTop(*stream, prologue, found == plistPrologue::Result::EmptyDict);
+        return true;
+    }
+    if (!stream || found != plistPrologue::Result::NotYet || !prologue.Blank())
+        return false;
+    StartNewFile(first);
+    return true;
+}
+
+// The last header line ends with the top dictionary's opening tag, which an
+// empty one written "<dict/>" gets in its full form; whatever follows the tag
+// on that line is read as the first of its entries.
+void plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty)
+{
+    QString &line = headers.last();
+    const QString rest = line.mid(prologue.End());
+    line = empty ? line.left(prologue.Start()) + QStringLiteral("<dict>") : line.left(prologue.End());
+    if (!empty && !rest.trimmed().isEmpty())
+        stream.PutBack(rest);
+    root->Load(&stream, QStringLiteral("root"), false, nullptr, this, !empty);
+}
+
+// A file that holds no property list is never written over: it is set aside
+// under a name that says so, and a new file is started in its place, so that
+// the settings work again. A fallback stays where it is, as saves do not go
+// there; a file read in the binary form stays too, and saves never replace it.
+void plist::StartAfresh(const FolderItem &file, bool firstChoice, qsizetype firstHeader)
+{
+    workingCopyUsable = false;
+    Fail(QStringLiteral("Not a plist file"));
+    if (isBinary)
         return;
-    }
-    root->Load(stream, QStringLiteral("root"), false, nullptr, this, true);
+    if (firstChoice && !file.Directory() && !setAside(file))
+        savePath = FolderItem(); // with the file still in place, saves go nowhere
+    StartNewFile(firstHeader);
+}
+
+// An empty root under the header lines of a new file, in place of the lines
+// read from firstHeader on.
+void plist::StartNewFile(qsizetype firstHeader)
+{
+    headers.resize(firstHeader);
+    headers += NewFileHeaders;
+    root->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
 }
 
 void plist::Save(bool cleanup)

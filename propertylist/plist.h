@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class plistPrologue;
 class TextInputStream;
 
 // A property-list file held in memory: the tree of its top dictionary, the
@@ -67,7 +68,10 @@ private:
     // The next hit below node that has not been reported; mode "valueSearch"
     // looks at values, "keySearch" at keys.
     bool ReadStructure(plistDict *node, const QString &text, const QString &mode);
-    void ReadHeaders(TextInputStream *stream);
+    bool ReadHeaders(TextInputStream *stream);
+    void ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty);
+    void StartAfresh(const FolderItem &file, bool firstChoice, qsizetype firstHeader);
+    void StartNewFile(qsizetype firstHeader);
     void Fail(const QString &message);
 
     QString lastSearch;

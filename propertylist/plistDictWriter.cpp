@@ -13,6 +13,10 @@ using namespace plistTypeNames;
 
 namespace {
 
+// One tab a level, up to a depth that no real file reaches: beyond it a deep
+// file would grow with the square of its depth.
+constexpr int MaxIndent = 64;
+
 // A line being put together for the writer, in UTF-8: plain appends into
 // storage that is kept from line to line.
 class LineBuffer
@@ -125,14 +129,10 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
     };
 
     LineBuffer line;
-    QByteArray tabs;
+    const QByteArray tabs(MaxIndent, '\t');
     auto start = [&line, &tabs](int level) {
         line.clear();
-        if (level <= 0)
-            return;
-        if (tabs.size() < level)
-            tabs.fill('\t', level);
-        line.append(QByteArrayView(tabs).first(level));
+        line.append(QByteArrayView(tabs).first(std::clamp(level, 0, MaxIndent)));
     };
     auto startWith = [&](int level, QByteArrayView text) {
         start(level);

@@ -82,7 +82,7 @@ void appendDecoded(QString &pending, QStringView piece)
 } // namespace
 
 // The reading state of one node whose entries are being read. Frames are
-// kept for the next node at the same depth, with the storage of their line.
+// kept for the next node at the same depth.
 struct plistReader::Frame
 {
     void start(plistDict &n)
@@ -93,9 +93,7 @@ struct plistReader::Frame
         currentType.clear();
         openTag.clear();
         pending.clear();
-        open = inLine = false;
-        last = QStringView();
-        next = -1;
+        open = false;
     }
 
     plistDict *node = nullptr;
@@ -105,10 +103,6 @@ struct plistReader::Frame
     QString openTag;
     QString pending;
     bool open = false; // a scalar value runs on over further fields
-    QStringView last;  // what the handling of the last field left, within line
-    bool inLine = false;
-    QString line;
-    qsizetype next = -1; // where the next field of the line begins; -1 when none is left
 };
 
 plistReader::plistReader(TextInputStream &stream) : stream_(stream)
@@ -124,33 +118,48 @@ void plistReader::push(plistDict &node)
     frames_[depth_++].start(node);
 }
 
+// The nodes share the line: a child reads on from just after its opening
+// tag, and its parent from just after the child's end tag, wherever these
+// stand on their line.
 void plistReader::Read(plistDict &node)
 {
     depth_ = 0;
     push(node);
     while (depth_ > 0) {
         Frame &f = frames_[depth_ - 1];
-        if (f.next >= 0) {
-            if (plistDict *child = handleField(f, nextField(f)))
+        if (next_ >= 0) {
+            if (plistDict *child = handleField(f, nextField()))
                 push(*child);
+            else if (endsNode(f.endTag, last_))
+                --depth_;
             continue;
         }
-        if (f.inLine) {
+        if (inLine_) {
             // The lines of a value are joined by CR, except those of a data value.
-            f.inLine = false;
+            inLine_ = false;
             if (f.open && !same(f.openTag, u"data"))
                 f.pending.append(u'\r');
         }
-        if (endsNode(f.endTag, f.last) || stream_.IsEOF()) {
+        if (stream_.IsEOF()) {
             --depth_;
             continue;
         }
-        stream_.ReadLine(f.line);
-        f.next = 0;
-        while (f.next < f.line.size() && f.line[f.next].unicode() < 32)
-            ++f.next;
-        f.inLine = true;
+        readLine(f);
     }
+}
+
+// Indentation is dropped: the characters below code 32 that begin the line,
+// and, outside a value, the blanks as well.
+void plistReader::readLine(const Frame &f)
+{
+    stream_.ReadLine(line_);
+    const char16_t *begin = QStringView(line_).utf16();
+    const char16_t *end = begin + line_.size();
+    const char16_t *p = begin;
+    while (p < end && (*p < 32 || (*p == u' ' && !f.open)))
+        ++p;
+    next_ = p - begin;
+    inLine_ = true;
 }
 
 // Keys and tags come again and again in the records of a file: each shares
@@ -171,17 +180,17 @@ QString plistReader::shared(TextCache &cache, QStringView text)
 }
 
 // Elements that stand next to each other on a line ("><") are separate fields.
-QStringView plistReader::nextField(Frame &f)
+QStringView plistReader::nextField()
 {
-    const QStringView line(f.line);
-    const qsizetype at = findPair(line, u'>', u'<', f.next);
+    const QStringView line(line_);
+    const qsizetype at = findPair(line, u'>', u'<', next_);
     QStringView field;
     if (at < 0) {
-        field = line.mid(f.next);
-        f.next = -1;
+        field = line.mid(next_);
+        next_ = -1;
     } else {
-        field = line.mid(f.next, at + 1 - f.next);
-        f.next = at + 1;
+        field = line.mid(next_, at + 1 - next_);
+        next_ = at + 1;
     }
     return field;
 }
@@ -194,10 +203,10 @@ plistDict *plistReader::handleField(Frame &f, QStringView field)
         if (same(key.right(6), u"</key>"))
             key.chop(6);
         f.currentKey = shared(keys_, key);
-        f.last = key;
+        last_ = key;
         return nullptr;
     }
-    f.last = field;
+    last_ = field;
     if (same(field, f.endTag))
         return nullptr;
 
@@ -210,7 +219,7 @@ plistDict *plistReader::handleField(Frame &f, QStringView field)
             f.open = false;
             node.values.Set(f.currentKey, plistDict::CodeToBrackets(f.pending));
         }
-        f.last = field;
+        last_ = field;
         return nullptr;
     }
 
@@ -261,7 +270,7 @@ plistDict *plistReader::openElement(Frame &f, QStringView field, QStringView tag
         node.childrenNames.append(f.currentKey);
         // An empty "<dict/>" must not end the node that holds it.
         if (empty && !isArray)
-            f.last = QStringView();
+            last_ = QStringView();
         return empty ? nullptr : made;
     }
     if (empty) {
@@ -270,7 +279,7 @@ plistDict *plistReader::openElement(Frame &f, QStringView field, QStringView tag
     }
 
     const QStringView after = field.mid(afterTag);
-    f.last = after;
+    last_ = after;
     const qsizetype close = findClosing(after, tag, false);
     if (close >= 0) {
         // Decoding twice gives what decoding once gives: the pending text

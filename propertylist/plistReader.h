@@ -10,8 +10,9 @@ class TextInputStream;
 
 // Reads the XML form line by line into a tree of plistDict nodes: one pass,
 // the current line only, no look-ahead. Made for one element per line, it
-// also takes several elements on a line and values that run over lines;
-// input outside that layout gives the tree that the same rules produce.
+// takes every element wherever it stands on its line, and values that run
+// over lines; input outside that layout gives the tree that the same rules
+// produce.
 //
 // Nested dicts and arrays are read with a stack of nodes rather than by
 // recursion, so the depth of a file cannot run the program out of stack.
@@ -34,7 +35,8 @@ private:
     void push(plistDict &node);
     using TextCache = std::array<QString, 256>;
     static QString shared(TextCache &cache, QStringView text);
-    QStringView nextField(Frame &f);
+    void readLine(const Frame &f);
+    QStringView nextField();
     // Handles one field; answers a child node that reads the following lines.
     plistDict *handleField(Frame &f, QStringView field);
     plistDict *openElement(Frame &f, QStringView field, QStringView tag, qsizetype afterTag);
@@ -42,6 +44,10 @@ private:
     TextInputStream &stream_;
     std::vector<Frame> frames_;
     size_t depth_ = 0;
+    QString line_;
+    qsizetype next_ = -1; // where the next field of the line begins; -1 when none is left
+    bool inLine_ = false; // a line has been read whose end has not been handled
+    QStringView last_;    // what the handling of the last field left, within line_
     TextCache keys_;
     TextCache tags_;
 };

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -112,6 +113,78 @@ TEST(TextInputStream, CarriageReturnLineFeedAcrossTheReadBuffer)
     const QByteArray first((1 << 16) - 1, 'x');
     writeBytes(path, first + "\r\nsecond\r\n");
     EXPECT_EQ(readAll(FolderItem(path)), (QStringList{QString::fromLatin1(first), "second"}));
+}
+
+TEST(TextInputStream, ReadsTheEncodingThatTheFileNames)
+{
+    QTemporaryDir dir;
+    const QString cafe = QString::fromUtf8("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xbf");
+    auto encoded = [](const char *encoding, const QString &text, bool bom) {
+        QStringEncoder encoder(encoding,
+                               bom ? QStringEncoder::Flag::WriteBom : QStringEncoder::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    const QString declaration = "<?xml version=\"1.0\" encoding=\"%1\"?>";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QStringList lines;
+        bool converted;
+    } cases[] = {
+        {"UTF-16, little-endian with its mark",
+         encoded("UTF-16LE", declaration.arg("UTF-16") + "\n" + cafe + "\r\nx", true),
+         {declaration.arg("UTF-16"), cafe, "x"},
+         true},
+        {"UTF-16, big-endian with its mark",
+         encoded("UTF-16BE", declaration.arg("UTF-16") + "\r" + cafe, true),
+         {declaration.arg("UTF-16"), cafe},
+         true},
+        {"UTF-16 without a mark", encoded("UTF-16LE", "<a>\n" + cafe, false), {"<a>", cafe}, true},
+        {"UTF-32 with its mark", encoded("UTF-32BE", "<a>\n" + cafe, true), {"<a>", cafe}, true},
+        {"declared ISO-8859-1",
+         declaration.arg("ISO-8859-1").toLatin1() + "\ncaf\xe9",
+         {declaration.arg("ISO-8859-1"), QString::fromUtf8("caf\xc3\xa9")},
+         true},
+        {"declared windows-1252 in single quotes",
+         "<?xml version='1.0' encoding = 'windows-1252' ?>\n\x80",
+         {"<?xml version='1.0' encoding = 'windows-1252' ?>", QString::fromUtf8("\xe2\x82\xac")},
+         true},
+        {"declared UTF-8",
+         (declaration.arg("utf-8") + "\n" + cafe).toUtf8(),
+         {declaration.arg("utf-8"), cafe},
+         false},
+        {"UTF-8 with its mark, which stays",
+         "\xef\xbb\xbf<a>\n" + cafe.toUtf8(),
+         {QChar(0xfeff) + QString("<a>"), cafe},
+         false},
+        {"a Unicode name in a file of single bytes",
+         (declaration.arg("UTF-16") + "\n" + cafe).toUtf8(),
+         {declaration.arg("UTF-16"), cafe},
+         false},
+        {"a name nobody knows",
+         (declaration.arg("no-such") + "\n" + cafe).toUtf8(),
+         {declaration.arg("no-such"), cafe},
+         false},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath("f.txt");
+        writeBytes(path, c.bytes);
+        EXPECT_EQ(readAll(FolderItem(path)).join("\n"), c.lines.join("\n")) << c.what;
+        EXPECT_EQ(FolderItem(path).OpenAsTextFile()->Converted(), c.converted) << c.what;
+    }
+}
+
+TEST(TextInputStream, ConvertedLinesAcrossTheReadBuffer)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.txt");
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << QString::fromUtf8("\xc3\xa9\xf0\x9f\x92\xbf") + QString::number(i);
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    writeBytes(path, utf16.encode(lines.join("\r\n")));
+    EXPECT_EQ(readAll(FolderItem(path)), lines);
 }
 
 TEST(TextOutputStream, WritesLinesAndReplacesOnClose)

@@ -79,9 +79,14 @@ TEST(plistReader, EntriesOfEachLayout)
          -1},
         {"value cut off by the end of the file", "<key>v</key>\n<string>abc", false, {"v string "}, -1},
         {"end tag followed by a field",
-         "</dict><key>a</key>\n<string>x</string>\n</dict>\n",
+         "<key>a</key><true/></dict><key>b</key><true/>\n<key>c</key><true/>\n",
          false,
-         {"a string x"},
+         {"a boolean true"},
+         -1},
+        {"indented with blanks",
+         "  <key>a</key>\n \t <string>b</string>\n  <key>v</key>\n  <string>one\n  two</string>\n",
+         false,
+         {"a string b", "v string one\r  two"},
          -1},
         {"array of three",
          "<string>a</string>\n<string>b</string>\n<string>c</string>\n</array>\n",
@@ -117,12 +122,26 @@ TEST(plistReader, NestedNodes)
         {"empty dict and array go on reading",
          "<key>e</key>\n<dict/>\n<key>a</key>\n<array/>\n<key>n</key>\n<true/>\n",
          {"<key>e</key>", "<dict/>", "<key>a</key>", "<array/>", "<key>n</key>", "<true/>"}},
-        {"children read the lines after their tag",
-         "<key>k</key>\n<dict><key>outer</key>\n<key>in</key>\n<array>\n<integer>1</integer>\n</array>\n</"
-         "dict>\n"
+        {"a child reads on from its opening tag, its parent from its end tag",
+         "<key>k</key><dict><key>in</key><array><integer>1</integer></array></dict><key>outer</key>"
          "<string>2</string>\n",
          {"<key>k</key>", "<dict>", "\t<key>in</key>", "\t<array>", "\t\t<integer>1</integer>", "\t</array>",
           "</dict>", "<key>outer</key>", "<string>2</string>"}},
+        {"an array of one-line dicts",
+         "<key>list</key>\n<array>\n<dict><key>a</key><integer>1</integer></dict>\n"
+         "<dict><key>a</key><integer>2</integer></dict>\n</array>\n<key>n</key>\n<true/>\n",
+         {"<key>list</key>", "<array>", "\t<dict>", "\t\t<key>a</key>", "\t\t<integer>1</integer>",
+          "\t</dict>", "\t<dict>", "\t\t<key>a</key>", "\t\t<integer>2</integer>", "\t</dict>", "</array>",
+          "<key>n</key>", "<true/>"}},
+        {"a nested array on one line, and the keys after it",
+         "<key>l</key><array><string>a</string><array><string>b</string></array></array>"
+         "<key>x</key><true/><key>y</key><false/>\n",
+         {"<key>l</key>", "<array>", "\t<string>a</string>", "\t<array>", "\t\t<string>b</string>",
+          "\t</array>", "</array>", "<key>x</key>", "<true/>", "<key>y</key>", "<false/>"}},
+        {"a nested dict on one line, and the key after it",
+         "<key>d</key><dict><key>k</key><string>v</string></dict><key>AutoUpdates</key><false/>\n",
+         {"<key>d</key>", "<dict>", "\t<key>k</key>", "\t<string>v</string>", "</dict>",
+          "<key>AutoUpdates</key>", "<false/>"}},
         {"a second dict under one key",
          "<key>d</key>\n<dict>\n<key>x</key>\n<true/>\n</dict>\n<key>d</key>\n<dict>\n<key>y</key>\n<false/"
          ">\n</dict>\n",
@@ -135,16 +154,9 @@ TEST(plistReader, NestedNodes)
     for (const auto &c : cases) {
         QStringList rest;
         const auto node = readNode(c.body + "</dict>\nafter\n", false, &rest);
-        EXPECT_EQ(written(*node), c.written) << c.what;
+        EXPECT_EQ(written(*node).join("\n"), c.written.join("\n")) << c.what;
         EXPECT_EQ(rest, QStringList{"after"}) << c.what << ": the node ends at its own end tag";
     }
-}
-
-TEST(plistReader, LinesIndentedWithSpacesAreNoKeys)
-{
-    const auto node = readNode("  <key>a</key>\n  <string>b</string>\n");
-    EXPECT_FALSE(node->Exists("a"));
-    EXPECT_FALSE(entries(*node).join("\n").contains("string b"));
 }
 
 TEST(plistReader, WithoutReadingTheNodeStaysEmpty)

@@ -4,6 +4,8 @@
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
 
+#include <QStringEncoder>
+
 namespace {
 
 const QStringList NewFileHeaders = {
@@ -113,6 +115,30 @@ TEST(plistWriter, ManyChildrenInTheirOrder)
         << "a key read twice has both its arrays written after its one key line";
 }
 
+TEST(plistWriter, IndentationStopsGrowingAtSixtyFourTabs)
+{
+    // A deep file grows in proportion to its depth, and reads back the same.
+    const int depth = 1000;
+    QByteArray body;
+    for (int i = 0; i < depth; ++i)
+        body += "<key>k</key>\n<array>\n<dict>\n";
+    const auto node = readNode(body + "<key>leaf</key>\n<true/>\n");
+    const QStringList lines = written(*node, 1);
+    // The opening lines of level n: key and array at 1 + 2n tabs, the dict inside at 2 + 2n.
+    QList<qsizetype> tabs, expected;
+    for (qsizetype i = 0; i < 3 * depth; ++i) {
+        tabs << std::find_if(lines[i].begin(), lines[i].end(), [](QChar c) { return c != u'\t'; }) -
+                    lines[i].begin();
+        expected << std::min<qsizetype>(1 + 2 * (i / 3) + (i % 3 == 2), 64);
+    }
+    EXPECT_EQ(tabs, expected);
+    qsizetype bytes = 0;
+    for (const QString &line : lines)
+        bytes += line.size() + 1;
+    EXPECT_LT(bytes, depth * 5 * 80) << "three opening and two closing lines a level";
+    EXPECT_EQ(written(*readNode(lines.join("\n").toUtf8()), 1), lines);
+}
+
 TEST_F(plistTest, NeitherFileExists)
 {
     plist store(file("p.plist"), file("fallback.plist"));
@@ -147,56 +173,185 @@ TEST_F(plistTest, AFallbackInTheXmlFormIsReadAndLeftAlone)
 
 TEST_F(plistTest, HeaderLines)
 {
-    // In the cases without a top dictionary the root has no owner: its
-    // failure (a boolean read of a string) is recorded nowhere.
     const QStringList added = {"\t<key>x</key>", "\t<string>s</string>"};
     const struct
     {
         const char *what;
         QByteArray bytes;
-        bool error;
         QStringList headers;
     } cases[] = {
-        {"the first line opens the dictionary",
-         "<dict>\n<key>a</key>\n<true/>\n</dict>\n",
-         false,
-         {"<dict>"}},
-        {"dictionary line in capitals", "<?xml?>\n<DICT>\n</dict>\n", false, {"<?xml?>", "<DICT>"}},
+        {"the first line opens the dictionary", "<dict>\n<key>a</key>\n<true/>\n</dict>\n", {"<dict>"}},
+        {"dictionary line in capitals", "<?xml?>\n<DICT>\n</dict>\n", {"<?xml?>", "<DICT>"}},
         {"own lines kept, lines after the end dropped",
          "<?xml version=\"1.0\"?>\n<!-- mine -->\n<!DOCTYPE x>\n<plist "
          "version=\"1.0\">\n<dict>\n</dict>\n</plist>\n"
          "<extra/>\n",
-         false,
          {"<?xml version=\"1.0\"?>", "<!-- mine -->", "<!DOCTYPE x>", "<plist version=\"1.0\">", "<dict>"}},
-        {"indented dictionary line",
-         "<plist>\n\t<dict>\n<key>a</key>\n<true/>\n",
-         true,
-         {"<plist>", "\t<dict>", "<key>a</key>", "<true/>"}},
-        {"self-closing dictionary", "<plist>\n<dict/>\n", true, {"<plist>", "<dict/>"}},
-        {"empty file", "", true, {}},
-        {"binary junk",
-         QByteArray("\x00\x01\xff\n\x7f", 5),
-         true,
-         {QString::fromUtf8(QByteArray("\x00\x01\xff", 3)), "\x7f"}},
+        {"a comment over lines",
+         "<!-- <array>\n<dict> -->\n<dict>\n</dict>\n",
+         {"<!-- <array>", "<dict> -->", "<dict>"}},
+        {"indented dictionary line", "<plist>\n\t<dict>\n<key>a</key>\n<true/>\n", {"<plist>", "\t<dict>"}},
+        {"all on one line",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>a</key><true/></dict></plist>",
+         {"<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>"}},
+        {"empty dictionary", "<plist>\n  <DICT/></plist>\n", {"<plist>", "  <dict>"}},
+        {"empty file", "", NewFileHeaders},
+        {"nothing but blanks", " \r\n\t\n", NewFileHeaders},
     };
     for (const auto &c : cases) {
         writeFile(path("p.plist"), c.bytes);
         plist store(file("p.plist"));
-        EXPECT_EQ(store.error, c.error) << c.what;
-        EXPECT_EQ(store.errorMessage, c.error ? "Not a plist file" : "") << c.what;
-        EXPECT_EQ(store.root->name, c.error ? "" : "root") << c.what;
-        EXPECT_FALSE(store.isBinary) << c.what;
+        EXPECT_FALSE(store.error) << c.what;
+        EXPECT_EQ(store.root->name, "root") << c.what;
         store.root->SetString("x", "s");
         store.root->GetBoolean("x");
-        EXPECT_TRUE(store.error) << c.what;
-        EXPECT_EQ(store.errorMessage, c.error ? "Not a plist file" : "Type Mismatch: x is a string")
-            << c.what;
+        EXPECT_EQ(store.errorMessage, "Type Mismatch: x is a string") << c.what;
         store.Save();
-        const QStringList entries = c.bytes.contains("<key>a</key>") && !c.error
-                                        ? QStringList{"\t<key>a</key>", "\t<true/>"} + added
-                                        : added;
-        EXPECT_EQ(fileLines(path("p.plist")), c.headers + entries + QStringList({"</dict>", "</plist>"}))
+        const QStringList entries =
+            c.bytes.contains("<key>a</key>") ? QStringList{"\t<key>a</key>", "\t<true/>"} + added : added;
+        EXPECT_EQ(fileLines(path("p.plist")).join("\n"),
+                  (c.headers + entries + QStringList({"</dict>", "</plist>"})).join("\n"))
             << c.what;
+    }
+}
+
+TEST_F(plistTest, AnEmptyDictionaryOfOtherToolsSavesAsANormalFile)
+{
+    // Written so by python's plistlib and by libplist's plistutil alike.
+    writeFile(path("p.plist"), readFile(BRISKO_FIXTURES "/empty-dict.plist"));
+    plist store(file("p.plist"));
+    EXPECT_FALSE(store.error);
+    EXPECT_TRUE(store.root->GetBoolean("AutoUpdates"));
+    store.Save();
+    const QStringList saved = fileLines(path("p.plist"));
+    EXPECT_EQ(saved.mid(3),
+              (QStringList{"<dict>", "\t<key>AutoUpdates</key>", "\t<true/>", "</dict>", "</plist>"}));
+    EXPECT_TRUE(plist(file("p.plist")).root->GetBoolean("AutoUpdates", false));
+}
+
+TEST_F(plistTest, AFileOnOneLineKeepsItsTree)
+{
+    // plistlib's output without the blanks between its elements.
+    const QString compact = QStringLiteral(BRISKO_FIXTURES "/compact.plist");
+    writeFile(path("p.plist"), readFile(compact));
+    plist store(file("p.plist"));
+    ASSERT_FALSE(store.error) << store.errorMessage.toStdString();
+    EXPECT_FALSE(store.root->GetBoolean("AutoUpdates"));
+    EXPECT_EQ(store.root->GetInteger("PopFormat"), 4);
+    EXPECT_EQ(store.root->child("Recent")->count(), 3);
+    store.Save();
+    for (const QString &line : fileLines(path("p.plist")).mid(1))
+        EXPECT_FALSE(line.contains("><")) << "one element per line: " << line.toStdString();
+
+    // Another reader sees the same tree in both.
+    writeFile(path("original.plist"), readFile(compact));
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file("original.plist")));
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file("p.plist")));
+    EXPECT_EQ(readFile(path("p.plist")), readFile(path("original.plist")));
+}
+
+TEST_F(plistTest, AFileWithoutAPropertyListIsSetAsideAndANewOneStarted)
+{
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+    } cases[] = {
+        {"binary junk", QByteArray("\x00\x01\xff\n\x7f<", 6)},
+        {"text", "AutoUpdates = false\n"},
+        {"an array at the top",
+         "<plist version=\"1.0\">\n<array>\n<dict>\n<key>a</key>\n<true/>\n</dict>\n</array>\n</plist>\n"},
+        {"a plist element that ends at once", "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"/>\n"},
+    };
+    const QStringList asides = {"p.plist.unreadable", "p.plist.unreadable-2", "p.plist.unreadable-3",
+                                "p.plist.unreadable-4"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto &c = cases[i];
+        writeFile(path("p.plist"), c.bytes);
+        plist store(file("p.plist"));
+        EXPECT_TRUE(store.error) << c.what;
+        EXPECT_EQ(store.errorMessage, "Not a plist file") << c.what;
+        EXPECT_EQ(readFile(path(asides[i])), c.bytes) << c.what << ": set aside as it was";
+        EXPECT_FALSE(file("p.plist").Exists()) << c.what;
+
+        EXPECT_FALSE(store.root->GetBoolean("AutoUpdates", false)) << c.what;
+        EXPECT_FALSE(store.error) << c.what << ": the new root reports to its plist";
+        store.Save();
+        EXPECT_EQ(fileLines(path("p.plist")),
+                  NewFileHeaders +
+                      QStringList({"\t<key>AutoUpdates</key>", "\t<false/>", "</dict>", "</plist>"}))
+            << c.what;
+        EXPECT_FALSE(plist(file("p.plist")).error) << c.what;
+    }
+    for (const QString &aside : asides)
+        EXPECT_TRUE(file(aside).Exists())
+            << "no file set aside earlier is overwritten: " << aside.toStdString();
+}
+
+TEST_F(plistTest, AFallbackWithoutAPropertyListStaysWhereItIs)
+{
+    writeFile(path("fallback.plist"), "junk\n");
+    plist store(file("p.plist"), file("fallback.plist"));
+    EXPECT_EQ(store.errorMessage, "Not a plist file");
+    store.Save();
+    EXPECT_EQ(readFile(path("fallback.plist")), "junk\n");
+    EXPECT_FALSE(file("fallback.plist.unreadable").Exists());
+    EXPECT_EQ(fileLines(path("p.plist")), NewFileHeaders + QStringList({"</dict>", "</plist>"}));
+}
+
+TEST_F(plistTest, AFileThatCannotBeSetAsideIsNeverWrittenOver)
+{
+    writeFile(path("p.plist"), "junk\n");
+    writeFile(path("p.plist.unreadable"), "");
+    for (int n = 2; n <= 100; ++n)
+        writeFile(path(QString("p.plist.unreadable-%1").arg(n)), "");
+    plist store(file("p.plist"));
+    EXPECT_EQ(store.errorMessage, "Not a plist file");
+    store.root->SetBoolean("AutoUpdates", false);
+    store.Save();
+    EXPECT_TRUE(store.error);
+    EXPECT_EQ(store.errorMessage, "Could not open file for saving");
+    EXPECT_EQ(readFile(path("p.plist")), "junk\n");
+}
+
+TEST_F(plistTest, AFileWithoutReadPermissionIsSetAside)
+{
+    writeFile(path("p.plist"), "<dict>\n<key>a</key>\n<true/>\n</dict>\n");
+    QFile::setPermissions(path("p.plist"), QFile::WriteOwner);
+    if (QFile f(path("p.plist")); f.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "this user reads the file all the same";
+    plist store(file("p.plist"));
+    EXPECT_EQ(store.errorMessage, "Not a plist file");
+    store.Save();
+    EXPECT_TRUE(file("p.plist.unreadable").Exists());
+    EXPECT_EQ(fileLines(path("p.plist")), NewFileHeaders + QStringList({"</dict>", "</plist>"}));
+}
+
+TEST_F(plistTest, FilesInOtherEncodingsAreReadAndSavedInUtf8)
+{
+    const QString cafe = QString::fromUtf8("caf\xc3\xa9");
+    const QString body = "<?xml version=\"1.0\" encoding=\"%1\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                         "\t<key>%2</key>\n\t<string>%2</string>\n</dict>\n</plist>\n";
+    auto encoded = [](const char *encoding, const QString &text) {
+        QStringEncoder encoder(encoding, QStringEncoder::Flag::WriteBom);
+        return QByteArray(encoder.encode(text));
+    };
+    const struct
+    {
+        const char *declared;
+        QByteArray bytes;
+    } cases[] = {
+        {"ISO-8859-1", body.arg("ISO-8859-1", cafe).toLatin1()},
+        {"UTF-16", encoded("UTF-16LE", body.arg("UTF-16", cafe))},
+        {"UTF-16", encoded("UTF-16BE", body.arg("UTF-16", cafe))},
+    };
+    for (const auto &c : cases) {
+        writeFile(path("p.plist"), c.bytes);
+        plist store(file("p.plist"));
+        EXPECT_FALSE(store.error) << c.declared << store.errorMessage.toStdString();
+        EXPECT_EQ(store.root->GetString(cafe), cafe) << c.declared;
+        store.Save();
+        EXPECT_EQ(readFile(path("p.plist")), body.arg("UTF-8", cafe).toUtf8()) << c.declared;
     }
 }
 

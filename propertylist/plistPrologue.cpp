@@ -1,0 +1,70 @@
+#include "plistPrologue.h"
+
+#include <algorithm>
+
+namespace {
+
+bool startsWith(QStringView text, QStringView prefix)
+{
+    return text.startsWith(prefix, Qt::CaseInsensitive);
+}
+
+bool isBlank(QChar c)
+{
+    // A byte-order mark is kept at the start of the first line.
+    return c.isSpace() || c == QChar(0xfeff);
+}
+
+} // namespace
+
+plistPrologue::Result plistPrologue::Scan(QStringView line)
+{
+    blank_ = blank_ && std::all_of(line.begin(), line.end(), isBlank);
+    qsizetype at = 0;
+    while (true) {
+        if (!markupEnd_.isEmpty()) {
+            const qsizetype end = line.indexOf(markupEnd_, at);
+            if (end < 0)
+                return Result::NotYet;
+            at = end + markupEnd_.size();
+            markupEnd_ = QStringView();
+        }
+        at = line.indexOf(u'<', at);
+        if (at < 0)
+            return Result::NotYet;
+        const QStringView rest = line.mid(at);
+        const qsizetype opening = passedOver(rest);
+        if (opening == 0)
+            return element(line, at);
+        at += opening;
+    }
+}
+
+// The length of the opening of markup that is passed over, with the end to
+// look for; 0 for an element.
+qsizetype plistPrologue::passedOver(QStringView rest)
+{
+    const struct
+    {
+        QStringView opening;
+        QStringView end;
+    } markup[] = {{u"<!--", u"-->"}, {u"<?", u"?>"}, {u"<!", u">"}, {u"<plist", u">"}};
+    for (const auto &m : markup) {
+        if (startsWith(rest, m.opening)) {
+            markupEnd_ = m.end;
+            return m.opening.size();
+        }
+    }
+    return 0;
+}
+
+plistPrologue::Result plistPrologue::element(QStringView line, qsizetype at)
+{
+    const QStringView rest = line.mid(at);
+    const bool empty = startsWith(rest, u"<dict/>");
+    if (!empty && !startsWith(rest, u"<dict>"))
+        return Result::NoDict;
+    start_ = at;
+    end_ = at + (empty ? 7 : 6);
+    return empty ? Result::EmptyDict : Result::Dict;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QStringView>
+
+// Finds where the top dictionary opens, line by line, in the lines that come
+// before its entries. The XML declaration, comments, the document type and
+// the plist element's own tag are passed over wherever they stand on their
+// lines; the first other element must be the dictionary.
+class plistPrologue
+{
+public:
+    enum class Result { NotYet, Dict, EmptyDict, NoDict };
+
+    // Looks at the next line. For a dict, Start and End then tell where its
+    // opening tag stands on that line.
+    Result Scan(QStringView line);
+    qsizetype Start() const { return start_; }
+    qsizetype End() const { return end_; }
+    // Every line so far held nothing but blanks.
+    bool Blank() const { return blank_; }
+
+private:
+    qsizetype passedOver(QStringView rest);
+    Result element(QStringView line, qsizetype at);
+
+    // The end of a declaration, comment or tag that runs on from an earlier line.
+    QStringView markupEnd_;
+    bool blank_ = true;
+    qsizetype start_ = -1;
+    qsizetype end_ = -1;
+};
