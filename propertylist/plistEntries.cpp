@@ -97,6 +97,14 @@ uint32_t hashOf(QStringView key)
     return h.value();
 }
 
+uint32_t asciiHash(QByteArrayView key)
+{
+    UnitHash h;
+    for (const char c : key)
+        h.add(char16_t(uchar(c)));
+    return h.value();
+}
+
 bool isAscii(QByteArrayView bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (uchar(c) & 0x80) == 0; });
@@ -278,13 +286,70 @@ qsizetype plistEntries::Append(QStringView key, TypeId type)
     return add(key, type, index_ ? hashOf(key) : 0);
 }
 
+qsizetype plistEntries::PutUtf8(QByteArrayView key, TypeId type)
+{
+    if (!isAscii(key))
+        return Put(QString::fromUtf8(key), type);
+    if (count_ > SmallCount && !index_)
+        rebuildIndex();
+    const uint32_t hash = index_ ? asciiHash(key) : 0;
+    const qsizetype i = findAscii(key, hash);
+    if (i >= 0) {
+        entries_[i].type = type;
+        return i;
+    }
+    Entry e{};
+    e.keyLength = checkedSize(key.size());
+    e.key = store(key.data(), key.size());
+    e.type = type;
+    return add(e, hash);
+}
+
+qsizetype plistEntries::AppendUtf8(QByteArrayView key, TypeId type)
+{
+    if (!isAscii(key))
+        return Append(QString::fromUtf8(key), type);
+    Entry e{};
+    e.keyLength = checkedSize(key.size());
+    e.key = store(key.data(), key.size());
+    e.type = type;
+    return add(e, index_ ? asciiHash(key) : 0);
+}
+
+qsizetype plistEntries::findAscii(QByteArrayView key, uint32_t hash) const
+{
+    auto equals = [this, key](qsizetype i) {
+        const Entry &e = entries_[i];
+        return !(e.flags & Utf16KeyFlag) && bytes(e.key, e.keyLength) == key;
+    };
+    if (!index_) {
+        for (qsizetype i = 0; i < qsizetype(count_); ++i)
+            if (equals(i))
+                return i;
+        return -1;
+    }
+    const size_t mask = index_->table.size() - 1;
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
+        const int32_t i = index_->table[s];
+        if (i < 0)
+            return -1;
+        if (index_->hashes[size_t(i)] == hash && equals(i))
+            return i;
+    }
+}
+
 qsizetype plistEntries::add(QStringView key, TypeId type, uint32_t hash)
 {
-    if (count_ == capacity_)
-        growEntries(qsizetype(count_) + 1);
     Entry e{};
     e.flags = storeText(key, e.key, e.keyLength) ? Utf16KeyFlag : 0;
     e.type = type;
+    return add(e, hash);
+}
+
+qsizetype plistEntries::add(Entry e, uint32_t hash)
+{
+    if (count_ == capacity_)
+        growEntries(qsizetype(count_) + 1);
     entries_[count_] = e;
     const qsizetype position = count_++;
     if (index_)
@@ -353,10 +418,7 @@ uint32_t plistEntries::keyHash(qsizetype position) const
     const QByteArrayView stored = bytes(e.key, e.keyLength);
     if ((e.flags & Utf16KeyFlag) || !isAscii(stored))
         return hashOf(Key(position));
-    UnitHash h;
-    for (const char c : stored)
-        h.add(char16_t(uchar(c)));
-    return h.value();
+    return asciiHash(stored);
 }
 
 qsizetype plistEntries::find(QStringView key, uint32_t hash) const
@@ -532,10 +594,10 @@ std::optional<QString> plistValues::Lookup(const QString &key) const
 
 void plistValues::Set(const QString &key, const QString &text)
 {
-    qsizetype i = entries_.IndexOf(key);
-    if (i < 0)
-        i = entries_.Put(key, 0);
-    entries_.SetText(i, text);
+    // A value whose key has no entry would never be read or written.
+    const qsizetype i = entries_.IndexOf(key);
+    if (i >= 0)
+        entries_.SetText(i, text);
 }
 
 void plistValues::Remove(const QString &key)

@@ -59,6 +59,9 @@ public:
     qsizetype Put(QStringView key, TypeId type);
     // Adds an entry whose key the caller knows to be new.
     qsizetype Append(QStringView key, TypeId type);
+    // The same for a key in valid UTF-8.
+    qsizetype PutUtf8(QByteArrayView key, TypeId type);
+    qsizetype AppendUtf8(QByteArrayView key, TypeId type);
     void SetTextUtf8(qsizetype position, QByteArrayView utf8);
     // The key and the value text as UTF-8; storage keeps what had to be
     // converted.
@@ -68,6 +71,8 @@ public:
     void Reserve(qsizetype entries, qsizetype textBytes);
     // Gives back room that adding left unused.
     void Squeeze();
+    // The bytes that keys and value texts take.
+    qsizetype BlockSize() const { return blockSize_; }
 
 private:
     static constexpr uint32_t HasTextFlag = 1;
@@ -91,7 +96,9 @@ private:
     bool keyEquals(qsizetype position, QStringView key) const;
     uint32_t keyHash(qsizetype position) const;
     qsizetype find(QStringView key, uint32_t hash) const;
+    qsizetype findAscii(QByteArrayView key, uint32_t hash) const;
     qsizetype add(QStringView key, TypeId type, uint32_t hash);
+    qsizetype add(Entry e, uint32_t hash);
     // Copies bytes into the block; answers where they stand.
     uint32_t store(const char *data, qsizetype length);
     // Stores text as UTF-8, or as UTF-16 when UTF-8 cannot hold it; answers
@@ -128,7 +135,7 @@ public:
     bool HasKey(const QString &key) const;
     QString Value(const QString &key) const;
     std::optional<QString> Lookup(const QString &key) const;
-    // A key without an entry gets one, with no type name.
+    // Only a key that has an entry keeps a value text.
     void Set(const QString &key, const QString &text);
     void Remove(const QString &key);
 
