@@ -180,7 +180,8 @@ void TextInputStream::ReadLine(QString &line)
 
 QByteArrayView TextInputStream::ReadUtf8Line()
 {
-    spanning_.resize(0);
+    if (!spanning_.isEmpty())
+        spanning_.resize(0);
     if (putBack_) {
         spanning_ = std::exchange(putBack_, std::nullopt)->toUtf8();
         return spanning_;

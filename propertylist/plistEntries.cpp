@@ -320,7 +320,8 @@ qsizetype plistEntries::findAscii(QByteArrayView key, uint32_t hash) const
 {
     auto equals = [this, key](qsizetype i) {
         const Entry &e = entries_[i];
-        return !(e.flags & Utf16KeyFlag) && bytes(e.key, e.keyLength) == key;
+        return !(e.flags & Utf16KeyFlag) && e.keyLength == uint32_t(key.size()) &&
+               std::memcmp(block_ + e.key, key.data(), size_t(key.size())) == 0;
     };
     if (!index_) {
         for (qsizetype i = 0; i < qsizetype(count_); ++i)

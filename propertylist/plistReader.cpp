@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <QString>
@@ -14,30 +15,55 @@ namespace {
 
 bool isAscii(QByteArrayView text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (uchar(c) & 0x80) == 0; });
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    uint64_t seen = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        seen |= word;
+    }
+    for (; p < end; ++p)
+        seen |= uchar(*p);
+    return (seen & 0x8080808080808080ULL) == 0;
+}
+
+// isAscii for the few bytes of a tag.
+bool shortAscii(QByteArrayView text)
+{
+    for (const char c : text)
+        if (uchar(c) & 0x80)
+            return false;
+    return true;
+}
+
+// Whether two ASCII characters differ with letter case ignored.
+bool differ(uchar x, uchar y)
+{
+    const uchar lower = x | 0x20;
+    return x != y && (lower != (y | 0x20) || lower < 'a' || lower > 'z');
 }
 
 // Text equality that ignores letter case, as plistDict::SameText compares
 // the decoded texts; tags are ASCII, and only others are decoded.
 bool same(QByteArrayView a, QByteArrayView b)
 {
-    if (a.size() == b.size()) {
-        qsizetype i = 0;
-        for (; i < a.size(); ++i) {
-            const uchar x = uchar(a[i]), y = uchar(b[i]);
-            if (x == y)
-                continue;
-            if ((x | y) & 0x80)
-                break;
-            const uchar lower = x | 0x20;
-            if (lower != (y | 0x20) || lower < 'a' || lower > 'z')
-                return false;
-        }
-        if (i == a.size())
-            return true;
-    } else if (isAscii(a) && isAscii(b)) {
-        return false;
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar x = uchar(a[i]), y = uchar(b[i]);
+        if (x == y)
+            continue;
+        if ((x | y) & 0x80)
+            return plistDict::SameText(QString::fromUtf8(a), QString::fromUtf8(b));
+        if (differ(x, y))
+            return false;
     }
+    if (a.size() == b.size())
+        return true;
+    // Texts of different lengths in bytes are the same only in other
+    // characters than ASCII.
+    if (shortAscii(a.sliced(n)) && shortAscii(b.sliced(n)))
+        return false;
     return plistDict::SameText(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 
@@ -45,7 +71,7 @@ bool same(QByteArrayView a, QByteArrayView b)
 QByteArrayView leftUnits(QByteArrayView text, qsizetype count)
 {
     const QByteArrayView head = text.first(std::min(count, text.size()));
-    if (isAscii(head))
+    if (shortAscii(head))
         return head;
     return text.first(QString::fromUtf8(text).left(count).toUtf8().size());
 }
@@ -54,7 +80,7 @@ QByteArrayView leftUnits(QByteArrayView text, qsizetype count)
 QByteArrayView rightUnits(QByteArrayView text, qsizetype count)
 {
     const QByteArrayView tail = text.last(std::min(count, text.size()));
-    if (isAscii(tail))
+    if (shortAscii(tail))
         return tail;
     return text.last(QString::fromUtf8(text).right(count).toUtf8().size());
 }
@@ -64,9 +90,17 @@ qsizetype units(QByteArrayView text)
     return isAscii(text) ? text.size() : QString::fromUtf8(text).size();
 }
 
+bool equalBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
 // Whether a field, left as the last of its line, ends the node.
 bool endsNode(QByteArrayView endTag, QByteArrayView last)
 {
+    // Both begin with "<", and most fields that are left do not.
+    if (last.isEmpty() || (last.front() != '<' && !(uchar(last.front()) & 0x80)))
+        return false;
     return same(last, endTag) || same(last, "<dict/>");
 }
 
@@ -321,8 +355,11 @@ plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayVi
         f.position = -1;
     }
 
-    const bool isTrue = same(tag, "true/");
-    if (isTrue || same(tag, "false/")) {
+    // The names looked for here take 4 to 6 bytes in ASCII; a tag of any
+    // other length can only match them in other characters.
+    const bool named = (tag.size() >= 4 && tag.size() <= 6) || !isAscii(tag);
+    const bool isTrue = named && same(tag, "true/");
+    if (isTrue || (named && same(tag, "false/"))) {
         f.currentType = "boolean";
         putEntry(f, typeOf("boolean"));
         setValue(f, isTrue ? "true" : "false");
@@ -335,8 +372,8 @@ plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayVi
     f.currentType.assign(tag.data(), size_t(tag.size()));
     putEntry(f, typeOf(tag));
 
-    const bool isArray = same(tag, "array");
-    if (isArray || same(tag, "dict")) {
+    const bool isArray = named && same(tag, "array");
+    if (isArray || (named && same(tag, "dict"))) {
         const QString key = QString::fromUtf8(view(f.currentKey));
         auto child = std::make_unique<plistDict>();
         child->Begin(key, isArray, &node, node.rootClass);
@@ -403,7 +440,7 @@ void plistReader::setValue(Frame &f, QByteArrayView text)
 plistEntries::TypeId plistReader::typeOf(QByteArrayView name)
 {
     for (const auto &[text, type] : types_)
-        if (view(text) == name)
+        if (equalBytes(view(text), name))
             return type;
     const plistEntries::TypeId type = plistEntries::Type(QString::fromUtf8(name));
     // A file of many made-up tags is looked up each time rather than kept.
