@@ -12,7 +12,7 @@
 #include "FolderItem.h"
 #include "Listbox.h"
 #include "plist.h"
-#include "PlistBenchFiles.h"
+#include "PlistSampleFiles.h"
 #include "WidgetsBenchMain.h"
 #include "Window.h"
 
@@ -22,6 +22,7 @@
 #include <malloc.h>
 #include <plist/plist.h>
 #include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -80,6 +81,26 @@ void PlainLineRead(benchmark::State &state)
             ++lines;
         }
         benchmark::DoNotOptimize(lines);
+    }
+    label(state);
+}
+
+// The file's lines written again, one write each, into a file that takes
+// the old one's place as a save's does.
+void PlainLineWrite(benchmark::State &state)
+{
+    const QList<QByteArray> lines = readAll(files().path[state.range(0)]).split('\n');
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        QSaveFile f(dir.filePath("lines.plist"));
+        if (!f.open(QIODevice::WriteOnly))
+            std::abort();
+        for (const QByteArray &line : lines) {
+            f.write(line);
+            f.write("\n", 1);
+        }
+        if (!f.commit())
+            std::abort();
     }
     label(state);
 }
@@ -281,6 +302,7 @@ void ListboxRestore(benchmark::State &state)
 PLIST_BENCHMARK(PlainLineRead);
 PLIST_BENCHMARK(PlistLoad);
 PLIST_BENCHMARK(PlistSave);
+PLIST_BENCHMARK(PlainLineWrite);
 PLIST_BENCHMARK(LibplistXmlParse);
 PLIST_BENCHMARK(LibplistXmlWrite);
 PLIST_BENCHMARK(PlistFind);

@@ -10,7 +10,7 @@
 
 #include "FolderItem.h"
 #include "plist.h"
-#include "PlistBenchFiles.h"
+#include "PlistSampleFiles.h"
 
 #include <algorithm>
 #include <atomic>

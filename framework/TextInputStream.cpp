@@ -178,6 +178,17 @@ void TextInputStream::ReadLine(QString &line)
     line.resize(end - line.constData());
 }
 
+QByteArrayView TextInputStream::ReadUtf8Line()
+{
+    if (!spanning_.isEmpty())
+        spanning_.resize(0);
+    if (putBack_) {
+        spanning_ = std::exchange(putBack_, std::nullopt)->toUtf8();
+        return spanning_;
+    }
+    return nextLine(spanning_);
+}
+
 void TextInputStream::PutBack(const QString &rest)
 {
     putBack_ = rest;

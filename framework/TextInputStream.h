@@ -18,6 +18,10 @@ public:
     QString ReadLine();
     // The same, into line, reusing its storage: for readers of many lines.
     void ReadLine(QString &line);
+    // The next line in UTF-8, as it stands in the file when that is UTF-8:
+    // for readers that decode only what they keep. The view holds until the
+    // next read.
+    QByteArrayView ReadUtf8Line();
     // A reader that took only the first part of a line hands the rest back:
     // the next ReadLine gives it.
     void PutBack(const QString &rest);
@@ -43,6 +47,7 @@ private:
     QStringDecoder decoder_{QStringDecoder::Utf8,
                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
     bool skipLineFeed_ = false; // the last line ended in CR: a following LF belongs to it
+    QByteArray spanning_;       // a line that runs over the end of the buffer
     // The file's own encoding when it is not UTF-8: chunks are converted to
     // UTF-8 as they are read, so that lines are found and decoded as in any
     // other file.

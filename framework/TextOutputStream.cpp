@@ -31,13 +31,28 @@ void TextOutputStream::WriteLine(QStringView text)
 {
     if (!file_.isOpen())
         return;
-    const qsizetype needed = encoder_.requiredSpace(text.size()) + 1;
+    endLine(encoder_.appendToBuffer(room(encoder_.requiredSpace(text.size()) + 1), text));
+}
+
+void TextOutputStream::WriteUtf8Line(QByteArrayView text)
+{
+    if (!file_.isOpen())
+        return;
+    endLine(std::copy(text.begin(), text.end(), room(text.size() + 1)));
+}
+
+char *TextOutputStream::room(qsizetype needed)
+{
     if (used_ + needed > buffer_.size()) {
         flush();
         if (needed > buffer_.size())
             buffer_.resize(std::max<qsizetype>(needed, BufferSize));
     }
-    char *end = encoder_.appendToBuffer(buffer_.data() + used_, text);
+    return buffer_.data() + used_;
+}
+
+void TextOutputStream::endLine(char *end)
+{
     *end++ = '\n';
     used_ = end - buffer_.constData();
 }

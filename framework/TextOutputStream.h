@@ -17,6 +17,8 @@ public:
 
     void WriteLine(QStringView text);
     void WriteLine(const QString &text) { WriteLine(QStringView(text)); }
+    // A line that is UTF-8 already.
+    void WriteUtf8Line(QByteArrayView text);
     // False when the file could not be written completely.
     bool Close();
 
@@ -24,6 +26,10 @@ private:
     explicit TextOutputStream(const QString &path);
 
     bool flush();
+    // Where the next line goes, with room for needed bytes.
+    char *room(qsizetype needed);
+    // Ends the line whose last byte stands just before end.
+    void endLine(char *end);
 
     QSaveFile file_;
     QStringEncoder encoder_{QStringEncoder::Utf8};

@@ -30,8 +30,7 @@ plistDict::~plistDict()
 
 void plistDict::Begin(const QString &key, bool isArray, plistDict *parent, plist *rootClass)
 {
-    values = Dictionary<QString>();
-    types = Dictionary<QString>();
+    types.Clear();
     name = key;
     this->parent = parent;
     this->rootClass = rootClass;
@@ -100,7 +99,7 @@ QString plistDict::GetValue(const QString &key, const QString &defaultValue)
     if (!Exists(key))
         SetString(key, defaultValue);
     SetError(false, QString());
-    if (const QString *value = values.Lookup(key))
+    if (const auto value = values.Lookup(key))
         return TypeOK(key) ? *value : QString();
     SetError(true, "Key " + key + " does not exist");
     return QString();
@@ -160,8 +159,8 @@ void plistDict::Store(const QString &key, const QString &typeName, const QString
 {
     if (CheckType(key, typeName) == 0)
         return;
-    values.Set(key, value);
     types.Set(key, typeName);
+    values.Set(key, value);
     searched.Set(key, false);
 }
 

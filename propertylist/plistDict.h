@@ -3,6 +3,8 @@
 #include "Color.h"
 #include "Date.h"
 #include "Dictionary.h"
+#include "plistEntries.h"
+#include "plistSearchMarks.h"
 
 #include <functional>
 #include <memory>
@@ -185,22 +187,24 @@ public:
         return true;
     }
 
-    Dictionary<QString> values;
-    Dictionary<QString> types;
+    // One table of entries serves as both: types by key, values by key.
+    plistEntries types;
+    plistValues values{types};
     QString name;
     int indexOf = -1;
     bool isArray = false;
     plistDict *parent = nullptr;
     int currentIndex = 0;
     bool eof = false;
-    Dictionary<bool> searched;
+    plistSearchMarks searched;
 
 protected:
     // s without its leading characters below code 32.
     static QString StripAll(const QString &s);
-    // Hands each line that Write writes, without its line end, to sink; with
+    // Hands each line that Write writes, in UTF-8 and without its line end,
+    // to sink; with
     // searchLines, a dict node's key lines are followed by their search mark.
-    void WriteLines(int level, bool searchLines, const std::function<void(QStringView)> &sink) const;
+    void WriteLines(int level, bool searchLines, const std::function<void(QByteArrayView)> &sink) const;
     bool TypeOK(const QString &key);
     // 2: no entry for the key; 1: the entry has this type; 0: another type.
     int CheckType(const QString &key, const QString &typeName);

@@ -215,7 +215,7 @@ void plistDict::Remove(int i)
             continue;
         }
         types.Set(to, QString(*stored));
-        if (const QString *value = values.Lookup(from))
+        if (const auto value = values.Lookup(from))
             values.Set(to, *value);
         else
             values.Remove(to);

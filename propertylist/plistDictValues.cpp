@@ -82,8 +82,8 @@ void plistDict::SetData(const QString &key, const QString &text)
     // would be found by child() yet never written.
     if (isContainer(types.Value(key)))
         RemoveChildren(key);
-    values.Set(key, text);
     types.Set(key, DataType);
+    values.Set(key, text);
     searched.Set(key, false);
 }
 

@@ -17,15 +17,15 @@ namespace {
 // file would grow with the square of its depth.
 constexpr int MaxIndent = 64;
 
-// A line being put together for the writer: plain appends into storage
-// that is kept from line to line.
+// A line being put together for the writer, in UTF-8: plain appends into
+// storage that is kept from line to line.
 class LineBuffer
 {
 public:
     void clear() { size_ = 0; }
-    QStringView view() const { return QStringView(text_.constData(), size_); }
+    QByteArrayView view() const { return QByteArrayView(text_.constData(), size_); }
 
-    void append(QStringView piece)
+    void append(QByteArrayView piece)
     {
         if (size_ + piece.size() > text_.size())
             text_.resize(std::max(size_ + piece.size(), 2 * text_.size() + 64));
@@ -34,26 +34,22 @@ public:
     }
 
     // The value with "<" and ">" written as "&lt;" and "&gt;".
-    void appendEscaped(QStringView value)
+    void appendEscaped(QByteArrayView value)
     {
-        if (!value.contains(u'<') && !value.contains(u'>')) {
-            append(value);
-            return;
-        }
         qsizetype from = 0;
         for (qsizetype i = 0; i < value.size(); ++i) {
-            const char16_t c = value[i].unicode();
-            if (c != u'<' && c != u'>')
+            const char c = value[i];
+            if (c != '<' && c != '>')
                 continue;
-            append(value.mid(from, i - from));
-            append(c == u'<' ? u"&lt;" : u"&gt;");
+            append(value.sliced(from, i - from));
+            append(c == '<' ? "&lt;" : "&gt;");
             from = i + 1;
         }
-        append(value.mid(from));
+        append(value.sliced(from));
     }
 
 private:
-    QString text_;
+    QByteArray text_;
     qsizetype size_ = 0;
 };
 
@@ -108,10 +104,10 @@ private:
 
 void plistDict::Write(TextOutputStream &out, int level) const
 {
-    WriteLines(level, false, [&out](QStringView line) { out.WriteLine(line); });
+    WriteLines(level, false, [&out](QByteArrayView line) { out.WriteUtf8Line(line); });
 }
 
-void plistDict::WriteLines(int level, bool searchLines, const std::function<void(QStringView)> &sink) const
+void plistDict::WriteLines(int level, bool searchLines, const std::function<void(QByteArrayView)> &sink) const
 {
     // Nodes waiting for their remaining entries; an explicit stack instead of
     // recursion, so that any depth of nesting can be written.
@@ -119,30 +115,30 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
     {
         const plistDict *node;
         int level;
-        const char16_t *closeTag; // written at level - 1 when the node is done
+        const char *closeTag; // written at level - 1 when the node is done
         qsizetype entry = 0;
-        qsizetype value = 0; // where the next value text is likely to stand
         ChildFinder finder;
         std::vector<const plistDict *> pendingChildren;
         size_t nextChild = 0;
         bool arrayEntry = false;
     };
     std::vector<std::unique_ptr<Frame>> stack;
-    auto push = [&stack](const plistDict *node, int level, const char16_t *closeTag) {
+    auto push = [&stack](const plistDict *node, int level, const char *closeTag) {
         stack.push_back(std::unique_ptr<Frame>(new Frame{
-            node, level, closeTag, 0, 0, ChildFinder(node->children, node->childrenNames), {}, 0, false}));
+            node, level, closeTag, 0, ChildFinder(node->children, node->childrenNames), {}, 0, false}));
     };
 
     LineBuffer line;
-    const QString tabs(MaxIndent, u'\t');
+    const QByteArray tabs(MaxIndent, '\t');
     auto start = [&line, &tabs](int level) {
         line.clear();
-        line.append(QStringView(tabs).left(std::clamp(level, 0, MaxIndent)));
+        line.append(QByteArrayView(tabs).first(std::clamp(level, 0, MaxIndent)));
     };
-    auto startWith = [&](int level, QStringView text) {
+    auto startWith = [&](int level, QByteArrayView text) {
         start(level);
         line.append(text);
     };
+    QByteArray converted; // a text that UTF-8 could not hold as it stood
 
     push(this, level, nullptr);
     while (!stack.empty()) {
@@ -150,16 +146,17 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         if (f.nextChild < f.pendingChildren.size()) {
             const plistDict *child = f.pendingChildren[f.nextChild++];
             if (child->count() == 0) {
-                startWith(f.level, f.arrayEntry ? u"<array/>" : u"<dict/>");
+                startWith(f.level, f.arrayEntry ? "<array/>" : "<dict/>");
                 sink(line.view());
                 continue;
             }
-            startWith(f.level, f.arrayEntry ? u"<array>" : u"<dict>");
+            startWith(f.level, f.arrayEntry ? "<array>" : "<dict>");
             sink(line.view());
-            push(child, f.level + 1, f.arrayEntry ? u"</array>" : u"</dict>");
+            push(child, f.level + 1, f.arrayEntry ? "</array>" : "</dict>");
             continue;
         }
-        if (f.entry >= f.node->types.Count()) {
+        const plistEntries &entries = f.node->types;
+        if (f.entry >= entries.Count()) {
             if (f.closeTag) {
                 startWith(f.level - 1, f.closeTag);
                 sink(line.view());
@@ -168,51 +165,46 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             continue;
         }
 
-        const QString &key = f.node->types.Key(f.entry);
-        const QString &typeName = f.node->types.ValueAt(f.entry);
-        ++f.entry;
+        const qsizetype position = f.entry++;
+        const QString &typeName = entries.ValueAt(position);
         if (!f.node->isArray) {
-            startWith(f.level, u"<key>");
-            line.append(key);
-            line.append(u"</key>");
+            startWith(f.level, "<key>");
+            line.append(entries.KeyUtf8(position, converted));
+            line.append("</key>");
             sink(line.view());
             if (searchLines) {
-                startWith(f.level, f.node->searched.HasKey(key) ? u"<search/>" : u"<nosearch/>");
+                startWith(f.level,
+                          f.node->searched.HasKey(entries.Key(position)) ? "<search/>" : "<nosearch/>");
                 sink(line.view());
             }
         }
         if (isContainer(typeName)) {
             f.arrayEntry = SameText(typeName, u"array");
-            f.finder.find(key, f.pendingChildren);
+            f.finder.find(entries.Key(position), f.pendingChildren);
             f.nextChild = 0;
             continue;
         }
-        // Values mostly stand in the order of the entries: try the next one
-        // before looking the key up.
-        const Dictionary<QString> &values = f.node->values;
-        const qsizetype at =
-            f.value < values.Count() && values.Key(f.value) == key ? f.value : values.IndexOf(key);
-        const QStringView text = at >= 0 ? QStringView(values.ValueAt(at)) : QStringView();
-        f.value = at + 1;
+        const QByteArrayView text = entries.TextUtf8(position, converted);
         if (SameText(typeName, u"data")) {
-            startWith(f.level, u"<data>");
+            startWith(f.level, "<data>");
             sink(line.view());
             start(f.level);
             line.appendEscaped(text);
             sink(line.view());
-            startWith(f.level, u"</data>");
+            startWith(f.level, "</data>");
             sink(line.view());
         } else if (SameText(typeName, u"boolean")) {
-            startWith(f.level, SameText(text, u"true") ? u"<true/>" : u"<false/>");
+            startWith(f.level, text.compare("true", Qt::CaseInsensitive) == 0 ? "<true/>" : "<false/>");
             sink(line.view());
         } else {
-            startWith(f.level, u"<");
-            line.append(typeName);
-            line.append(u">");
+            const QByteArrayView typeText = plistEntries::TypeNameUtf8(entries.typeOf(position));
+            startWith(f.level, "<");
+            line.append(typeText);
+            line.append(">");
             line.appendEscaped(text);
-            line.append(u"</");
-            line.append(typeName);
-            line.append(u">");
+            line.append("</");
+            line.append(typeText);
+            line.append(">");
             sink(line.view());
         }
     }
@@ -222,9 +214,7 @@ QString plistDict::BracketsToCode(const QString &s)
 {
     if (!s.contains(u'<') && !s.contains(u'>'))
         return s;
-    LineBuffer escaped;
-    escaped.appendEscaped(s);
-    return escaped.view().toString();
+    return QString(s).replace(u'<', QLatin1String("&lt;")).replace(u'>', QLatin1String("&gt;"));
 }
 
 QString plistDict::CodeToBrackets(const QString &s)

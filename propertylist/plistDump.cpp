@@ -20,8 +20,8 @@ void plist::Dump()
 QString plistDict::DumpText(int level) const
 {
     QString text;
-    WriteLines(level, true, [&text](QStringView line) {
-        text.append(line);
+    WriteLines(level, true, [&text](QByteArrayView line) {
+        text.append(QString::fromUtf8(line));
         text.append(u'\r');
     });
     return text;

@@ -1,52 +1,133 @@
 #include "plistReader.h"
 
 #include "plistDict.h"
+#include "plistTypeNames.h"
 #include "TextInputStream.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <memory>
+#include <QString>
 
 namespace {
 
-const QString BooleanType = QStringLiteral("boolean");
-const QString TrueText = QStringLiteral("true");
-const QString FalseText = QStringLiteral("false");
-
-bool same(QStringView a, QStringView b)
+bool isAscii(QByteArrayView text)
 {
-    return plistDict::SameText(a, b);
+    const char *p = text.data();
+    const char *const end = p + text.size();
+    uint64_t seen = 0;
+    for (; end - p >= 8; p += 8) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        seen |= word;
+    }
+    for (; p < end; ++p)
+        seen |= uchar(*p);
+    return (seen & 0x8080808080808080ULL) == 0;
+}
+
+// isAscii for the few bytes of a tag.
+bool shortAscii(QByteArrayView text)
+{
+    for (const char c : text)
+        if (uchar(c) & 0x80)
+            return false;
+    return true;
+}
+
+// Whether two ASCII characters differ with letter case ignored.
+bool differ(uchar x, uchar y)
+{
+    const uchar lower = x | 0x20;
+    return x != y && (lower != (y | 0x20) || lower < 'a' || lower > 'z');
+}
+
+// Text equality that ignores letter case, as plistDict::SameText compares
+// the decoded texts; tags are ASCII, and only others are decoded.
+bool same(QByteArrayView a, QByteArrayView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uchar x = uchar(a[i]), y = uchar(b[i]);
+        if (x == y)
+            continue;
+        if ((x | y) & 0x80)
+            return plistDict::SameText(QString::fromUtf8(a), QString::fromUtf8(b));
+        if (differ(x, y))
+            return false;
+    }
+    if (a.size() == b.size())
+        return true;
+    // Texts of different lengths in bytes are the same only in other
+    // characters than ASCII.
+    if (shortAscii(a.sliced(n)) && shortAscii(b.sliced(n)))
+        return false;
+    return plistDict::SameText(QString::fromUtf8(a), QString::fromUtf8(b));
+}
+
+// The bytes of text that its first count characters (UTF-16 units) take.
+QByteArrayView leftUnits(QByteArrayView text, qsizetype count)
+{
+    const QByteArrayView head = text.first(std::min(count, text.size()));
+    if (shortAscii(head))
+        return head;
+    return text.first(QString::fromUtf8(text).left(count).toUtf8().size());
+}
+
+// The same for its last count characters.
+QByteArrayView rightUnits(QByteArrayView text, qsizetype count)
+{
+    const QByteArrayView tail = text.last(std::min(count, text.size()));
+    if (shortAscii(tail))
+        return tail;
+    return text.last(QString::fromUtf8(text).right(count).toUtf8().size());
+}
+
+qsizetype units(QByteArrayView text)
+{
+    return isAscii(text) ? text.size() : QString::fromUtf8(text).size();
+}
+
+bool equalBytes(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
 }
 
 // Whether a field, left as the last of its line, ends the node.
-bool endsNode(QStringView endTag, QStringView last)
+bool endsNode(QByteArrayView endTag, QByteArrayView last)
 {
-    return same(last, endTag) || same(last, u"<dict/>");
+    // Both begin with "<", and most fields that are left do not.
+    if (last.isEmpty() || (last.front() != '<' && !(uchar(last.front()) & 0x80)))
+        return false;
+    return same(last, endTag) || same(last, "<dict/>");
 }
 
-// The decimal text of an array index; the small ones, which every array
-// has, are made once.
-QString indexText(int index)
+// The decimal text of an array index.
+QByteArrayView indexText(int index, std::array<char, 16> &storage)
 {
-    static const auto small = [] {
-        std::array<QString, 1024> texts;
-        for (size_t i = 0; i < texts.size(); ++i)
-            texts[i] = QString::number(i);
-        return texts;
-    }();
-    return size_t(index) < small.size() ? small[size_t(index)] : QString::number(index);
+    char *end = storage.data() + storage.size();
+    char *p = end;
+    unsigned n = unsigned(index);
+    do {
+        *--p = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    return QByteArrayView(p, end - p);
 }
 
 // Where the two characters first stand together in text, from a position on,
 // or -1.
-qsizetype findPair(QStringView text, char16_t first, char16_t second, qsizetype from = 0)
+qsizetype findPair(QByteArrayView text, char first, char second, qsizetype from = 0)
 {
-    // Fields are short: a plain loop beats a library search here.
-    const char16_t *begin = text.utf16();
-    const char16_t *last = begin + text.size() - 1;
-    for (const char16_t *p = begin + from; p < last; ++p) {
-        p = std::find(p, last, first);
-        if (p < last && p[1] == second)
+    const char *begin = text.data();
+    const char *last = begin + text.size() - 1;
+    for (const char *p = begin + from; p < last; ++p) {
+        p = static_cast<const char *>(std::memchr(p, first, size_t(last - p)));
+        if (!p)
+            return -1;
+        if (p[1] == second)
             return p - begin;
     }
     return -1;
@@ -54,55 +135,83 @@ qsizetype findPair(QStringView text, char16_t first, char16_t second, qsizetype 
 
 // Where "</" followed by the name (letter case ignored) begins in text, or -1.
 // With bracket, the name must be followed by ">".
-qsizetype findClosing(QStringView text, QStringView name, bool bracket)
+qsizetype findClosing(QByteArrayView text, QByteArrayView name, bool bracket)
 {
-    for (qsizetype at = findPair(text, u'<', u'/'); at >= 0; at = findPair(text, u'<', u'/', at + 1)) {
-        const QStringView rest = text.mid(at + 2);
-        if (same(rest.left(name.size()), name) && (!bracket || rest.mid(name.size()).startsWith(u'>')))
+    const qsizetype nameUnits = units(name);
+    for (qsizetype at = findPair(text, '<', '/'); at >= 0; at = findPair(text, '<', '/', at + 1)) {
+        const QByteArrayView rest = text.sliced(at + 2);
+        const QByteArrayView candidate = leftUnits(rest, nameUnits);
+        if (same(candidate, name) && (!bracket || rest.sliced(candidate.size()).startsWith('>')))
             return at;
     }
     return -1;
 }
 
 // The field is exactly "</", the tag and ">".
-bool isClosingTag(QStringView field, QStringView tag)
+bool isClosingTag(QByteArrayView field, QByteArrayView tag)
 {
-    return field.size() == tag.size() + 3 && field.startsWith(u"</") && field.endsWith(u'>') &&
-           same(field.mid(2, tag.size()), tag);
+    return field.size() >= 3 && field.startsWith("</") && field.endsWith('>') &&
+           same(field.sliced(2, field.size() - 3), tag);
 }
 
-void appendDecoded(QString &pending, QStringView piece)
+// Appends piece with the file's escapes for angle brackets undone.
+void appendDecoded(std::string &text, QByteArrayView piece)
 {
-    if (std::find(piece.begin(), piece.end(), u'&') != piece.end())
-        pending.append(plistDict::CodeToBrackets(piece));
-    else
-        pending.append(piece);
+    const char *p = piece.data();
+    const char *const end = p + piece.size();
+    while (p < end) {
+        const char *amp = static_cast<const char *>(std::memchr(p, '&', size_t(end - p)));
+        if (!amp) {
+            text.append(p, size_t(end - p));
+            return;
+        }
+        text.append(p, size_t(amp - p));
+        if (end - amp >= 4 && (amp[1] == 'l' || amp[1] == 'g') && amp[2] == 't' && amp[3] == ';') {
+            text += amp[1] == 'l' ? '<' : '>';
+            p = amp + 4;
+        } else {
+            text += '&';
+            p = amp + 1;
+        }
+    }
+}
+
+QByteArrayView view(const std::string &s)
+{
+    return QByteArrayView(s.data(), qsizetype(s.size()));
 }
 
 } // namespace
 
 // The reading state of one node whose entries are being read. Frames are
-// kept for the next node at the same depth.
+// kept for the next node at the same depth, with the storage of their texts.
 struct plistReader::Frame
 {
     void start(plistDict &n)
     {
         node = &n;
-        endTag = n.isArray ? u"</array>" : u"</dict>";
+        endTag = n.isArray ? "</array>" : "</dict>";
         currentKey.clear();
         currentType.clear();
         openTag.clear();
         pending.clear();
         open = false;
+        position = -1;
     }
 
     plistDict *node = nullptr;
-    QStringView endTag;
-    QString currentKey;
-    QString currentType;
-    QString openTag;
-    QString pending;
-    bool open = false; // a scalar value runs on over further fields
+    QByteArrayView endTag;
+    std::string currentKey;
+    std::string currentType;
+    std::string openTag;
+    std::string pending; // decoded
+    bool open = false;   // a scalar value runs on over further fields
+    // The entry of currentKey, once it has one.
+    qsizetype position = -1;
+    // What the last node read at this depth held: most nodes of a file look
+    // like their siblings, so the next gets that room at once.
+    qsizetype lastEntries = 0;
+    qsizetype lastBytes = 0;
 };
 
 plistReader::plistReader(TextInputStream &stream) : stream_(stream)
@@ -115,7 +224,18 @@ void plistReader::push(plistDict &node)
 {
     if (depth_ == frames_.size())
         frames_.emplace_back();
-    frames_[depth_++].start(node);
+    Frame &f = frames_[depth_++];
+    f.start(node);
+    node.types.Reserve(f.lastEntries, f.lastBytes);
+}
+
+void plistReader::pop()
+{
+    Frame &f = frames_[--depth_];
+    plistEntries &entries = f.node->types;
+    entries.Squeeze();
+    f.lastEntries = entries.Count();
+    f.lastBytes = entries.BlockSize();
 }
 
 // The nodes share the line: a child reads on from just after its opening
@@ -131,78 +251,63 @@ void plistReader::Read(plistDict &node)
             if (plistDict *child = handleField(f, nextField()))
                 push(*child);
             else if (endsNode(f.endTag, last_))
-                --depth_;
+                pop();
             continue;
         }
         if (inLine_) {
             // The lines of a value are joined by CR, except those of a data value.
             inLine_ = false;
-            if (f.open && !same(f.openTag, u"data"))
-                f.pending.append(u'\r');
+            if (f.open && !same(view(f.openTag), "data"))
+                f.pending += '\r';
         }
         if (stream_.IsEOF()) {
-            --depth_;
+            pop();
             continue;
         }
         readLine(f);
     }
+    last_ = line_ = QByteArrayView();
 }
 
 // Indentation is dropped: the characters below code 32 that begin the line,
 // and, outside a value, the blanks as well.
 void plistReader::readLine(const Frame &f)
 {
-    stream_.ReadLine(line_);
-    const char16_t *begin = QStringView(line_).utf16();
-    const char16_t *end = begin + line_.size();
-    const char16_t *p = begin;
-    while (p < end && (*p < 32 || (*p == u' ' && !f.open)))
+    line_ = stream_.ReadUtf8Line();
+    const char *begin = line_.data();
+    const char *end = begin + line_.size();
+    const char *p = begin;
+    while (p < end && (uchar(*p) < 32 || (*p == ' ' && !f.open)))
         ++p;
     next_ = p - begin;
     inLine_ = true;
 }
 
-// Keys and tags come again and again in the records of a file: each shares
-// the text that its slot of a small cache holds, which saves the memory (and
-// the time) of a copy for each.
-QString plistReader::shared(TextCache &cache, QStringView text)
-{
-    // A few characters make a good enough slot number: a clash costs a copy,
-    // never a wrong text.
-    size_t hash = size_t(text.size());
-    if (!text.isEmpty())
-        hash = ((hash * 131 + text.front().unicode()) * 131 + text.back().unicode()) * 131 +
-               text[text.size() / 2].unicode();
-    QString &slot = cache[(hash ^ (hash >> 8)) % cache.size()];
-    if (slot.size() != text.size() || !std::equal(text.begin(), text.end(), slot.cbegin()))
-        slot = text.toString();
-    return slot;
-}
-
 // Elements that stand next to each other on a line ("><") are separate fields.
-QStringView plistReader::nextField()
+QByteArrayView plistReader::nextField()
 {
-    const QStringView line(line_);
-    const qsizetype at = findPair(line, u'>', u'<', next_);
-    QStringView field;
+    const qsizetype at = findPair(line_, '>', '<', next_);
+    QByteArrayView field;
     if (at < 0) {
-        field = line.mid(next_);
+        field = line_.sliced(next_);
         next_ = -1;
     } else {
-        field = line.mid(next_, at + 1 - next_);
+        field = line_.sliced(next_, at + 1 - next_);
         next_ = at + 1;
     }
     return field;
 }
 
-plistDict *plistReader::handleField(Frame &f, QStringView field)
+plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
 {
-    plistDict &node = *f.node;
-    if (same(field.left(5), u"<key>")) {
-        QStringView key = field.mid(5);
-        if (same(key.right(6), u"</key>"))
-            key.chop(6);
-        f.currentKey = shared(keys_, key);
+    const QByteArrayView head = leftUnits(field, 5);
+    if (same(head, "<key>")) {
+        QByteArrayView key = field.sliced(head.size());
+        const QByteArrayView end = rightUnits(key, 6);
+        if (same(end, "</key>"))
+            key.chop(end.size());
+        f.currentKey.assign(key.data(), size_t(key.size()));
+        f.position = -1;
         last_ = key;
         return nullptr;
     }
@@ -210,90 +315,136 @@ plistDict *plistReader::handleField(Frame &f, QStringView field)
     if (same(field, f.endTag))
         return nullptr;
 
-    if (f.open && !isClosingTag(field, f.openTag)) {
-        const qsizetype at = findClosing(field, f.openTag, true);
+    if (f.open && !isClosingTag(field, view(f.openTag))) {
+        const qsizetype at = findClosing(field, view(f.openTag), true);
         if (at >= 0)
-            field = field.left(at);
+            field = field.first(at);
         appendDecoded(f.pending, field);
         if (at >= 0) {
             f.open = false;
-            node.values.Set(f.currentKey, plistDict::CodeToBrackets(f.pending));
+            setValue(f, view(f.pending));
         }
         last_ = field;
         return nullptr;
     }
 
-    const qsizetype gt = std::find(field.begin(), field.end(), u'>') - field.begin();
-    if (gt == field.size())
+    const qsizetype gt = field.indexOf('>');
+    if (gt < 0)
         return nullptr;
-    QStringView tag = field.left(gt);
-    if (tag.startsWith(u'<'))
-        tag = tag.mid(1);
-    f.openTag = shared(tags_, tag);
-    if ((tag.startsWith(u'/') && same(tag.mid(1), f.currentType)) || same(tag, u"/key")) {
+    QByteArrayView tag = field.first(gt);
+    if (tag.startsWith('<'))
+        tag = tag.sliced(1);
+    f.openTag.assign(tag.data(), size_t(tag.size()));
+    if ((tag.startsWith('/') && same(tag.sliced(1), view(f.currentType))) || same(tag, "/key")) {
         f.open = false;
-        node.values.Set(f.currentKey, plistDict::CodeToBrackets(f.pending));
+        setValue(f, view(f.pending));
         f.pending.clear();
         return nullptr;
     }
     return openElement(f, field, tag, gt + 1);
 }
 
-plistDict *plistReader::openElement(Frame &f, QStringView field, QStringView tag, qsizetype afterTag)
+plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayView tag, qsizetype afterTag)
 {
     plistDict &node = *f.node;
     if (node.isArray) {
         ++node.indexOf;
-        f.currentKey = indexText(node.indexOf);
+        std::array<char, 16> digits;
+        const QByteArrayView index = indexText(node.indexOf, digits);
+        f.currentKey.assign(index.data(), size_t(index.size()));
+        f.position = -1;
     }
 
-    const bool isTrue = same(tag, u"true/");
-    if (isTrue || same(tag, u"false/")) {
-        node.types.Set(f.currentKey, BooleanType);
-        node.values.Set(f.currentKey, isTrue ? TrueText : FalseText);
-        f.currentType = BooleanType;
+    // The names looked for here take 4 to 6 bytes in ASCII; a tag of any
+    // other length can only match them in other characters.
+    const bool named = (tag.size() >= 4 && tag.size() <= 6) || !isAscii(tag);
+    const bool isTrue = named && same(tag, "true/");
+    if (isTrue || (named && same(tag, "false/"))) {
+        f.currentType = "boolean";
+        putEntry(f, typeOf("boolean"));
+        setValue(f, isTrue ? "true" : "false");
         return nullptr;
     }
 
-    const bool empty = tag.endsWith(u'/');
+    const bool empty = tag.endsWith('/');
     if (empty)
         tag.chop(1);
-    f.currentType = empty ? shared(tags_, tag) : f.openTag;
-    node.types.Set(f.currentKey, f.currentType);
+    f.currentType.assign(tag.data(), size_t(tag.size()));
+    putEntry(f, typeOf(tag));
 
-    const bool isArray = same(tag, u"array");
-    if (isArray || same(tag, u"dict")) {
+    const bool isArray = named && same(tag, "array");
+    if (isArray || (named && same(tag, "dict"))) {
+        const QString key = QString::fromUtf8(view(f.currentKey));
         auto child = std::make_unique<plistDict>();
-        child->Begin(f.currentKey, isArray, &node, node.rootClass);
+        child->Begin(key, isArray, &node, node.rootClass);
         plistDict *made = child.get();
         node.children.push_back(std::move(child));
-        node.childrenNames.append(f.currentKey);
+        node.childrenNames.append(key);
         // An empty "<dict/>" must not end the node that holds it.
         if (empty && !isArray)
-            last_ = QStringView();
+            last_ = QByteArrayView();
         return empty ? nullptr : made;
     }
     if (empty) {
-        node.values.Set(f.currentKey, QString());
+        setValue(f, QByteArrayView(""));
         return nullptr;
     }
 
-    const QStringView after = field.mid(afterTag);
+    const QByteArrayView after = field.sliced(afterTag);
     last_ = after;
     const qsizetype close = findClosing(after, tag, false);
+    f.pending.clear();
     if (close >= 0) {
-        // Decoding twice gives what decoding once gives: the pending text
-        // may hold the decoded form and share it with the value.
-        f.pending = plistDict::CodeToBrackets(after.left(close));
-        node.values.Set(f.currentKey, f.pending);
+        appendDecoded(f.pending, after.first(close));
+        setValue(f, view(f.pending));
         return nullptr;
     }
     f.open = true;
     // Until it closes, the entry holds the empty text: a value cut off by
     // the end of its node or of the file leaves no entry without a value.
-    node.values.Set(f.currentKey, QString());
-    f.pending.clear();
-    if (!after.contains(u'>'))
+    setValue(f, QByteArrayView(""));
+    if (!after.contains('>'))
         appendDecoded(f.pending, after);
     return nullptr;
+}
+
+// The entry of the current key gets the type, in its place when it has one.
+void plistReader::putEntry(Frame &f, plistEntries::TypeId type)
+{
+    plistEntries &entries = f.node->types;
+    const QByteArrayView key = view(f.currentKey);
+    if (!QUtf8StringView(key).isValidUtf8()) {
+        // As the line would have been decoded, with replacement characters.
+        f.position = entries.Put(QString::fromUtf8(key), type);
+        return;
+    }
+    // An array's keys are its indexes, each new.
+    f.position = f.node->isArray ? entries.AppendUtf8(key, type) : entries.PutUtf8(key, type);
+}
+
+// The value text of the current key; a key without an entry keeps none.
+void plistReader::setValue(Frame &f, QByteArrayView text)
+{
+    plistEntries &entries = f.node->types;
+    if (f.position < 0) {
+        f.position = entries.IndexOf(QString::fromUtf8(view(f.currentKey)));
+        if (f.position < 0)
+            return;
+    }
+    if (isAscii(text) || QUtf8StringView(text).isValidUtf8())
+        entries.SetTextUtf8(f.position, text);
+    else
+        entries.SetText(f.position, QString::fromUtf8(text));
+}
+
+plistEntries::TypeId plistReader::typeOf(QByteArrayView name)
+{
+    for (const auto &[text, type] : types_)
+        if (equalBytes(view(text), name))
+            return type;
+    const plistEntries::TypeId type = plistEntries::Type(QString::fromUtf8(name));
+    // A file of many made-up tags is looked up each time rather than kept.
+    if (types_.size() < 32)
+        types_.emplace_back(std::string(name.data(), size_t(name.size())), type);
+    return type;
 }

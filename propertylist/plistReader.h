@@ -1,8 +1,11 @@
 #pragma once
 
-#include <array>
-#include <QString>
-#include <QStringView>
+#include "plistEntries.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <string>
+#include <utility>
 #include <vector>
 
 class plistDict;
@@ -13,6 +16,9 @@ class TextInputStream;
 // takes every element wherever it stands on its line, and values that run
 // over lines; input outside that layout gives the tree that the same rules
 // produce.
+//
+// It works on the lines' UTF-8 bytes and hands them to the nodes as they
+// stand: nothing is decoded that a caller does not ask for later.
 //
 // Nested dicts and arrays are read with a stack of nodes rather than by
 // recursion, so the depth of a file cannot run the program out of stack.
@@ -33,21 +39,24 @@ private:
     struct Frame;
 
     void push(plistDict &node);
-    using TextCache = std::array<QString, 256>;
-    static QString shared(TextCache &cache, QStringView text);
+    void pop();
     void readLine(const Frame &f);
-    QStringView nextField();
+    QByteArrayView nextField();
     // Handles one field; answers a child node that reads the following lines.
-    plistDict *handleField(Frame &f, QStringView field);
-    plistDict *openElement(Frame &f, QStringView field, QStringView tag, qsizetype afterTag);
+    plistDict *handleField(Frame &f, QByteArrayView field);
+    plistDict *openElement(Frame &f, QByteArrayView field, QByteArrayView tag, qsizetype afterTag);
+    void putEntry(Frame &f, plistEntries::TypeId type);
+    void setValue(Frame &f, QByteArrayView text);
+    plistEntries::TypeId typeOf(QByteArrayView name);
 
     TextInputStream &stream_;
     std::vector<Frame> frames_;
     size_t depth_ = 0;
-    QString line_;
+    QByteArrayView line_;
     qsizetype next_ = -1; // where the next field of the line begins; -1 when none is left
     bool inLine_ = false; // a line has been read whose end has not been handled
-    QStringView last_;    // what the handling of the last field left, within line_
-    TextCache keys_;
-    TextCache tags_;
+    QByteArrayView last_; // what the handling of the last field left, within line_
+    std::string decoded_;
+    // The type numbers of the tags met so far; a file has few.
+    std::vector<std::pair<std::string, plistEntries::TypeId>> types_;
 };

@@ -71,7 +71,7 @@ inline QStringList entries(const plistDict &node)
     QStringList result;
     for (qsizetype i = 0; i < node.types.Count(); ++i) {
         const QString &key = node.types.Key(i);
-        const QString *value = node.values.Lookup(key);
+        const auto value = node.values.Lookup(key);
         result << key + " " + node.types.ValueAt(i) + (value ? " " + *value : QString());
     }
     return result;

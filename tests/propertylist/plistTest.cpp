@@ -1,5 +1,6 @@
 #include "plist.h"
 #include "BinaryPlist.h"
+#include "PlistSampleFiles.h"
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
 
@@ -533,4 +534,24 @@ TEST_F(plistTest, AHundredMegabyteLine)
     plist junk(file("line.plist"));
     EXPECT_TRUE(junk.error);
     EXPECT_EQ(junk.errorMessage, "Not a plist file");
+}
+
+// A file in the layout the store writes comes back byte for byte: what it
+// holds in memory is exactly what it read.
+TEST_F(plistTest, ItsOwnLayoutSavesByteForByte)
+{
+    const QByteArray unicode =
+        QByteArray(PlistHeader) +
+        "\t<key>café</key>\n\t<string>日本 &lt;b&gt; &amp;lt; \xF0\x9F\x93\x80</string>\n"
+        "\t<key>empty</key>\n\t<string></string>\n"
+        "\t<key>FALSE</key>\n\t<false/>\n"
+        "\t<key>odd</key>\n\t<Custom>kept as spelled</Custom>\n"
+        "</dict>\n</plist>\n";
+    for (const QByteArray &contents : {stringsFile(300), recordsFile(300), unicode}) {
+        writeFile(path("own.plist"), contents);
+        plist store(file("own.plist"));
+        ASSERT_FALSE(store.error) << store.errorMessage.toStdString();
+        store.Save();
+        EXPECT_EQ(readFile(path("own.plist")), contents);
+    }
 }

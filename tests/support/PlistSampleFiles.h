@@ -1,8 +1,9 @@
 #pragma once
 
-// The two files the store's benchmarks load and save: "strings" (100,000
-// string keys in the top dictionary, about 12 MB) and "records" (an array of
-// 100,000 dicts of six typed values each, about 35 MB).
+// The two files the store's benchmarks load and save, in the layout the
+// store writes: "strings" (string keys in the top dictionary; 100,000 of
+// them make about 12 MB) and "records" (an array of dicts of six typed values
+// each; 100,000 of them make about 35 MB).
 
 #include <QByteArray>
 
@@ -11,11 +12,11 @@ inline const char *const PlistHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"
                                        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                                        "<plist version=\"1.0\">\n<dict>\n";
 
-inline QByteArray stringsFile()
+inline QByteArray stringsFile(int count = 100000)
 {
     QByteArray text = PlistHeader;
     text.reserve(13 << 20);
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QByteArray n = QByteArray::number(i).rightJustified(6, '0');
         text.append("\t<key>key").append(n).append("</key>\n\t<string>The value of entry ").append(n);
         text.append(", long enough to look like a real setting &lt;")
@@ -25,12 +26,12 @@ inline QByteArray stringsFile()
     return text.append("</dict>\n</plist>\n");
 }
 
-inline QByteArray recordsFile()
+inline QByteArray recordsFile(int count = 100000)
 {
     QByteArray text = PlistHeader;
     text.reserve(40 << 20);
     text.append("\t<key>records</key>\n\t<array>\n");
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QByteArray n = QByteArray::number(i);
         text.append("\t\t<dict>\n\t\t\t<key>title</key>\n\t\t\t<string>Cover art for the album number ")
             .append(n)

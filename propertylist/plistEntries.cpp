@@ -1,0 +1,609 @@
+#include "plistEntries.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <QAnyStringView>
+#include <QHash>
+#include <QStringEncoder>
+#include <vector>
+
+namespace {
+
+// The type names of all trees, each once. The store is used from one thread,
+// as the whole program is.
+class TypeNames
+{
+public:
+    TypeNames()
+    {
+        // The format's own names first, in a fixed order; the empty name is
+        // that of an entry that has a value text but was given no type.
+        for (const char *name : {"", "string", "integer", "real", "boolean", "date", "data", "dict", "array"})
+            add(QString::fromLatin1(name));
+    }
+
+    plistEntries::TypeId id(const QString &name)
+    {
+        const auto it = ids_.constFind(name);
+        return it != ids_.cend() ? it.value() : add(name);
+    }
+
+    const QString &name(plistEntries::TypeId id) const { return names_[id]->text; }
+    QByteArrayView utf8(plistEntries::TypeId id) const { return names_[id]->utf8; }
+
+private:
+    struct Name
+    {
+        QString text;
+        QByteArray utf8;
+    };
+
+    plistEntries::TypeId add(const QString &name)
+    {
+        // An entry keeps the number in 29 bits: past that, a name shares the
+        // slot of the empty name rather than overflow (no file has that many).
+        if (names_.size() >= (size_t(1) << 29) - 1)
+            return 0;
+        const auto id = plistEntries::TypeId(names_.size());
+        names_.push_back(std::make_unique<Name>(Name{name, name.toUtf8()}));
+        ids_.insert(name, id);
+        return id;
+    }
+
+    std::vector<std::unique_ptr<Name>> names_;
+    QHash<QString, plistEntries::TypeId> ids_;
+};
+
+TypeNames &typeNames()
+{
+    static TypeNames names;
+    return names;
+}
+
+uint32_t hashSeed()
+{
+    // Seeded per run, so that no file can make its keys collide on purpose.
+    static const uint32_t seed = uint32_t(QHashSeed::globalSeed()) | 1;
+    return seed;
+}
+
+// A hash of UTF-16 code units, so that a key kept as UTF-8 and one asked for
+// as UTF-16 hash alike.
+class UnitHash
+{
+public:
+    void add(char16_t unit) { h_ = (h_ ^ unit) * 16777619u; }
+    uint32_t value() const
+    {
+        uint32_t h = h_;
+        h ^= h >> 16;
+        h *= 0x85ebca6bu;
+        h ^= h >> 13;
+        h *= 0xc2b2ae35u;
+        return h ^ (h >> 16);
+    }
+
+private:
+    uint32_t h_ = hashSeed();
+};
+
+uint32_t hashOf(QStringView key)
+{
+    UnitHash h;
+    for (const QChar c : key)
+        h.add(c.unicode());
+    return h.value();
+}
+
+uint32_t asciiHash(QByteArrayView key)
+{
+    UnitHash h;
+    for (const char c : key)
+        h.add(char16_t(uchar(c)));
+    return h.value();
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (uchar(c) & 0x80) == 0; });
+}
+
+uint32_t checkedSize(qsizetype size)
+{
+    // Offsets within a node are 32 bits wide; a node that needs more than
+    // that is more than the memory of the machine anyway.
+    if (size < 0 || size > qsizetype(std::numeric_limits<uint32_t>::max()))
+        qBadAlloc();
+    return uint32_t(size);
+}
+
+} // namespace
+
+struct plistEntries::Index
+{
+    std::vector<uint32_t> hashes; // of each entry, by position
+    std::vector<int32_t> table;   // positions by hash, at most half full; -1 for none
+};
+
+plistEntries::plistEntries() = default;
+
+plistEntries::~plistEntries()
+{
+    std::free(entries_);
+    std::free(block_);
+}
+
+void plistEntries::Clear()
+{
+    std::free(entries_);
+    std::free(block_);
+    entries_ = nullptr;
+    block_ = nullptr;
+    index_.reset();
+    count_ = capacity_ = blockSize_ = blockCapacity_ = unused_ = 0;
+}
+
+plistEntries::TypeId plistEntries::Type(const QString &typeName)
+{
+    return typeNames().id(typeName);
+}
+
+const QString &plistEntries::TypeName(TypeId type)
+{
+    return typeNames().name(type);
+}
+
+QByteArrayView plistEntries::TypeNameUtf8(TypeId type)
+{
+    return typeNames().utf8(type);
+}
+
+QString plistEntries::decode(QByteArrayView stored, bool utf16)
+{
+    if (!utf16)
+        return QString::fromUtf8(stored);
+    QString text(stored.size() / 2, Qt::Uninitialized);
+    std::memcpy(text.data(), stored.data(), size_t(text.size()) * 2);
+    return text;
+}
+
+QString plistEntries::Value(const QString &key) const
+{
+    const qsizetype i = IndexOf(key);
+    return i >= 0 ? ValueAt(i) : QString();
+}
+
+const QString *plistEntries::Lookup(const QString &key) const
+{
+    const qsizetype i = IndexOf(key);
+    return i >= 0 ? &ValueAt(i) : nullptr;
+}
+
+void plistEntries::Set(const QString &key, const QString &typeName)
+{
+    Put(key, Type(typeName));
+}
+
+qsizetype plistEntries::IndexOf(const QString &key) const
+{
+    if (count_ > SmallCount && !index_)
+        const_cast<plistEntries *>(this)->rebuildIndex();
+    return find(key, index_ ? hashOf(key) : 0);
+}
+
+QString plistEntries::Key(qsizetype position) const
+{
+    const Entry &e = entries_[position];
+    return decode(bytes(e.key, e.keyLength), e.flags & Utf16KeyFlag);
+}
+
+QString plistEntries::Text(qsizetype position) const
+{
+    const Entry &e = entries_[position];
+    if (!(e.flags & HasTextFlag))
+        return QString();
+    return decode(bytes(e.text, e.textLength), e.flags & Utf16TextFlag);
+}
+
+QByteArrayView plistEntries::KeyUtf8(qsizetype position, QByteArray &storage) const
+{
+    const Entry &e = entries_[position];
+    if (!(e.flags & Utf16KeyFlag))
+        return bytes(e.key, e.keyLength);
+    storage = Key(position).toUtf8();
+    return storage;
+}
+
+QByteArrayView plistEntries::TextUtf8(qsizetype position, QByteArray &storage) const
+{
+    const Entry &e = entries_[position];
+    if (!(e.flags & Utf16TextFlag))
+        return bytes(e.text, (e.flags & HasTextFlag) ? e.textLength : 0);
+    storage = Text(position).toUtf8();
+    return storage;
+}
+
+void plistEntries::SetText(qsizetype position, QStringView text)
+{
+    ClearText(position);
+    uint32_t at = 0, length = 0;
+    const bool utf16 = storeText(text, at, length);
+    Entry &e = entries_[position];
+    e.text = at;
+    e.textLength = length;
+    e.flags |= HasTextFlag | (utf16 ? Utf16TextFlag : 0);
+}
+
+void plistEntries::SetTextUtf8(qsizetype position, QByteArrayView utf8)
+{
+    ClearText(position);
+    const uint32_t at = store(utf8.data(), utf8.size());
+    Entry &e = entries_[position];
+    e.text = at;
+    e.textLength = uint32_t(utf8.size());
+    e.flags |= HasTextFlag;
+}
+
+void plistEntries::ClearText(qsizetype position)
+{
+    Entry &e = entries_[position];
+    if (e.flags & HasTextFlag)
+        forget(e.textLength);
+    e.text = e.textLength = 0;
+    e.flags &= ~(HasTextFlag | Utf16TextFlag);
+}
+
+void plistEntries::Remove(const QString &key)
+{
+    const qsizetype i = IndexOf(key);
+    if (i < 0)
+        return;
+    ClearText(i);
+    forget(entries_[i].keyLength);
+    std::memmove(entries_ + i, entries_ + i + 1, sizeof(Entry) * size_t(count_ - i - 1));
+    --count_;
+    if (index_)
+        rebuildIndex();
+}
+
+qsizetype plistEntries::Put(QStringView key, TypeId type)
+{
+    if (count_ > SmallCount && !index_)
+        rebuildIndex();
+    const uint32_t hash = index_ ? hashOf(key) : 0;
+    const qsizetype i = find(key, hash);
+    if (i >= 0) {
+        entries_[i].type = type;
+        return i;
+    }
+    return add(key, type, hash);
+}
+
+qsizetype plistEntries::Append(QStringView key, TypeId type)
+{
+    return add(key, type, index_ ? hashOf(key) : 0);
+}
+
+qsizetype plistEntries::PutUtf8(QByteArrayView key, TypeId type)
+{
+    if (!isAscii(key))
+        return Put(QString::fromUtf8(key), type);
+    if (count_ > SmallCount && !index_)
+        rebuildIndex();
+    const uint32_t hash = index_ ? asciiHash(key) : 0;
+    const qsizetype i = findAscii(key, hash);
+    if (i >= 0) {
+        entries_[i].type = type;
+        return i;
+    }
+    Entry e{};
+    e.keyLength = checkedSize(key.size());
+    e.key = store(key.data(), key.size());
+    e.type = type;
+    return add(e, hash);
+}
+
+qsizetype plistEntries::AppendUtf8(QByteArrayView key, TypeId type)
+{
+    if (!isAscii(key))
+        return Append(QString::fromUtf8(key), type);
+    Entry e{};
+    e.keyLength = checkedSize(key.size());
+    e.key = store(key.data(), key.size());
+    e.type = type;
+    return add(e, index_ ? asciiHash(key) : 0);
+}
+
+qsizetype plistEntries::findAscii(QByteArrayView key, uint32_t hash) const
+{
+    auto equals = [this, key](qsizetype i) {
+        const Entry &e = entries_[i];
+        return !(e.flags & Utf16KeyFlag) && e.keyLength == uint32_t(key.size()) &&
+               std::memcmp(block_ + e.key, key.data(), size_t(key.size())) == 0;
+    };
+    if (!index_) {
+        for (qsizetype i = 0; i < qsizetype(count_); ++i)
+            if (equals(i))
+                return i;
+        return -1;
+    }
+    const size_t mask = index_->table.size() - 1;
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
+        const int32_t i = index_->table[s];
+        if (i < 0)
+            return -1;
+        if (index_->hashes[size_t(i)] == hash && equals(i))
+            return i;
+    }
+}
+
+qsizetype plistEntries::add(QStringView key, TypeId type, uint32_t hash)
+{
+    Entry e{};
+    e.flags = storeText(key, e.key, e.keyLength) ? Utf16KeyFlag : 0;
+    e.type = type;
+    return add(e, hash);
+}
+
+qsizetype plistEntries::add(Entry e, uint32_t hash)
+{
+    if (count_ == capacity_)
+        growEntries(qsizetype(count_) + 1);
+    entries_[count_] = e;
+    const qsizetype position = count_++;
+    if (index_)
+        indexEntry(position, hash);
+    return position;
+}
+
+void plistEntries::Reserve(qsizetype entries, qsizetype textBytes)
+{
+    if (entries > qsizetype(capacity_))
+        growEntries(entries);
+    if (textBytes > qsizetype(blockCapacity_))
+        growBlock(textBytes);
+}
+
+void plistEntries::Squeeze()
+{
+    if (unused_ > 0)
+        compact();
+    if (capacity_ > count_) {
+        if (count_ == 0) {
+            std::free(entries_);
+            entries_ = nullptr;
+        } else {
+            entries_ = static_cast<Entry *>(std::realloc(entries_, sizeof(Entry) * count_));
+        }
+        capacity_ = count_;
+    }
+    if (blockCapacity_ > blockSize_) {
+        if (blockSize_ == 0) {
+            std::free(block_);
+            block_ = nullptr;
+        } else {
+            block_ = static_cast<char *>(std::realloc(block_, blockSize_));
+        }
+        blockCapacity_ = blockSize_;
+    }
+}
+
+bool plistEntries::keyEquals(qsizetype position, QStringView key) const
+{
+    const Entry &e = entries_[position];
+    const QByteArrayView stored = bytes(e.key, e.keyLength);
+    if (e.flags & Utf16KeyFlag)
+        return stored.size() == key.size() * 2 &&
+               std::memcmp(stored.data(), key.utf16(), size_t(stored.size())) == 0;
+    // UTF-8 takes at least a byte for each UTF-16 unit.
+    if (stored.size() < key.size())
+        return false;
+    if (stored.size() == key.size()) {
+        for (qsizetype i = 0; i < key.size(); ++i) {
+            const uchar c = uchar(stored[i]);
+            if (c & 0x80)
+                return QAnyStringView::equal(QUtf8StringView(stored), key);
+            if (c != key[i].unicode())
+                return false;
+        }
+        return true;
+    }
+    return QAnyStringView::equal(QUtf8StringView(stored), key);
+}
+
+uint32_t plistEntries::keyHash(qsizetype position) const
+{
+    const Entry &e = entries_[position];
+    const QByteArrayView stored = bytes(e.key, e.keyLength);
+    if ((e.flags & Utf16KeyFlag) || !isAscii(stored))
+        return hashOf(Key(position));
+    return asciiHash(stored);
+}
+
+qsizetype plistEntries::find(QStringView key, uint32_t hash) const
+{
+    if (!index_) {
+        for (qsizetype i = 0; i < qsizetype(count_); ++i)
+            if (keyEquals(i, key))
+                return i;
+        return -1;
+    }
+    const size_t mask = index_->table.size() - 1;
+    for (size_t s = hash & mask;; s = (s + 1) & mask) {
+        const int32_t i = index_->table[s];
+        if (i < 0)
+            return -1;
+        if (index_->hashes[size_t(i)] == hash && keyEquals(i, key))
+            return i;
+    }
+}
+
+uint32_t plistEntries::store(const char *data, qsizetype length)
+{
+    if (length == 0)
+        return 0;
+    // The bytes may stand in the block itself, which growing moves.
+    const bool inBlock = block_ && data >= block_ && data < block_ + blockSize_;
+    const qsizetype from = inBlock ? data - block_ : 0;
+    const uint32_t at = blockSize_;
+    const uint32_t end = checkedSize(qsizetype(at) + length);
+    if (end > blockCapacity_)
+        growBlock(end);
+    std::memcpy(block_ + at, inBlock ? block_ + from : data, size_t(length));
+    blockSize_ = end;
+    return at;
+}
+
+bool plistEntries::storeText(QStringView text, uint32_t &at, uint32_t &length)
+{
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        at = blockSize_;
+        length = checkedSize(text.size());
+        const uint32_t end = checkedSize(qsizetype(at) + text.size());
+        if (end > blockCapacity_)
+            growBlock(end);
+        std::transform(text.begin(), text.end(), block_ + at, [](QChar c) { return char(c.unicode()); });
+        blockSize_ = end;
+        return false;
+    }
+    if (!text.isValidUtf16()) {
+        length = checkedSize(text.size() * 2);
+        at = store(reinterpret_cast<const char *>(text.utf16()), length);
+        return true;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    length = checkedSize(utf8.size());
+    at = store(utf8.constData(), utf8.size());
+    return false;
+}
+
+void plistEntries::forget(uint32_t length)
+{
+    unused_ += length;
+    // Changed values leave their old text behind: the block is rewritten
+    // once that is more than half of it, so that it stays in proportion.
+    if (unused_ > 256 && unused_ > blockSize_ / 2)
+        compact();
+}
+
+void plistEntries::compact()
+{
+    const uint32_t live = blockSize_ - unused_;
+    char *fresh = live > 0 ? static_cast<char *>(std::malloc(live)) : nullptr;
+    if (live > 0 && !fresh)
+        qBadAlloc();
+    uint32_t size = 0;
+    auto move = [&](uint32_t &at, uint32_t length) {
+        if (length > 0)
+            std::memcpy(fresh + size, block_ + at, length);
+        at = length > 0 ? size : 0;
+        size += length;
+    };
+    for (uint32_t i = 0; i < count_; ++i) {
+        Entry &e = entries_[i];
+        move(e.key, e.keyLength);
+        if (e.flags & HasTextFlag)
+            move(e.text, e.textLength);
+    }
+    std::free(block_);
+    block_ = fresh;
+    blockSize_ = blockCapacity_ = size;
+    unused_ = 0;
+}
+
+void plistEntries::growEntries(qsizetype needed)
+{
+    const qsizetype capacity = std::max<qsizetype>({needed, qsizetype(capacity_) * 3 / 2, 4});
+    auto *grown = static_cast<Entry *>(std::realloc(entries_, sizeof(Entry) * size_t(capacity)));
+    if (!grown)
+        qBadAlloc();
+    entries_ = grown;
+    capacity_ = checkedSize(capacity);
+}
+
+void plistEntries::growBlock(qsizetype needed)
+{
+    const qsizetype capacity = std::max<qsizetype>({needed, qsizetype(blockCapacity_) * 3 / 2, 64});
+    auto *grown = static_cast<char *>(std::realloc(block_, size_t(checkedSize(capacity))));
+    if (!grown)
+        qBadAlloc();
+    block_ = grown;
+    blockCapacity_ = uint32_t(capacity);
+}
+
+void plistEntries::indexEntry(qsizetype position, uint32_t hash)
+{
+    index_->hashes.push_back(hash);
+    if (size_t(count_) * 2 > index_->table.size()) {
+        rebuildIndex();
+        return;
+    }
+    const size_t mask = index_->table.size() - 1;
+    size_t s = hash & mask;
+    while (index_->table[s] >= 0)
+        s = (s + 1) & mask;
+    index_->table[s] = int32_t(position);
+}
+
+void plistEntries::rebuildIndex()
+{
+    if (count_ <= SmallCount) {
+        index_.reset();
+        return;
+    }
+    if (!index_)
+        index_ = std::make_unique<Index>();
+    Index &index = *index_;
+    index.hashes.resize(count_);
+    for (uint32_t i = 0; i < count_; ++i)
+        index.hashes[i] = keyHash(i);
+    size_t size = 32;
+    while (size < size_t(count_) * 4)
+        size *= 2;
+    index.table.assign(size, -1);
+    const size_t mask = size - 1;
+    for (uint32_t i = 0; i < count_; ++i) {
+        size_t s = index.hashes[i] & mask;
+        while (index.table[s] >= 0)
+            s = (s + 1) & mask;
+        index.table[s] = int32_t(i);
+    }
+}
+
+bool plistValues::HasKey(const QString &key) const
+{
+    const qsizetype i = entries_.IndexOf(key);
+    return i >= 0 && entries_.HasText(i);
+}
+
+QString plistValues::Value(const QString &key) const
+{
+    const qsizetype i = entries_.IndexOf(key);
+    return i >= 0 ? entries_.Text(i) : QString();
+}
+
+std::optional<QString> plistValues::Lookup(const QString &key) const
+{
+    const qsizetype i = entries_.IndexOf(key);
+    if (i < 0 || !entries_.HasText(i))
+        return std::nullopt;
+    return entries_.Text(i);
+}
+
+void plistValues::Set(const QString &key, const QString &text)
+{
+    // A value whose key has no entry would never be read or written.
+    const qsizetype i = entries_.IndexOf(key);
+    if (i >= 0)
+        entries_.SetText(i, text);
+}
+
+void plistValues::Remove(const QString &key)
+{
+    const qsizetype i = entries_.IndexOf(key);
+    if (i >= 0)
+        entries_.ClearText(i);
+}
