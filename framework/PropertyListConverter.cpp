@@ -39,6 +39,26 @@ struct DictIterator
     plist_dict_iter iter = nullptr;
 };
 
+// Steps through an array in O(1) per element: looking an element up by its
+// index walks the array from its start in a tree read from the binary form.
+struct ArrayIterator
+{
+    explicit ArrayIterator(plist_t array) : array(array) { plist_array_new_iter(array, &iter); }
+    ~ArrayIterator() { std::free(iter); }
+    ArrayIterator(const ArrayIterator &) = delete;
+    ArrayIterator &operator=(const ArrayIterator &) = delete;
+
+    plist_t next()
+    {
+        plist_t item = nullptr;
+        plist_array_next_item(array, iter, &item);
+        return item;
+    }
+
+    plist_t array;
+    plist_array_iter iter = nullptr;
+};
+
 // The XML form keeps dates to the whole second only, so dates and reals are
 // compared exactly for the binary form alone; everything else must come back
 // exactly, in the same order.
@@ -67,9 +87,13 @@ bool same(plist_t a, plist_t b, bool exact)
         const uint32_t size = plist_array_get_size(a);
         if (size != plist_array_get_size(b))
             return false;
-        for (uint32_t i = 0; i < size; ++i)
-            if (!same(plist_array_get_item(a, i), plist_array_get_item(b, i), exact))
+        ArrayIterator left(a), right(b);
+        for (uint32_t i = 0; i < size; ++i) {
+            const plist_t l = left.next();
+            const plist_t r = right.next();
+            if (!l || !r || !same(l, r, exact))
                 return false;
+        }
         return true;
     }
     case PLIST_DATE:

@@ -283,6 +283,27 @@ TEST_F(plistTest, TheBinaryFormGoesThroughAWorkingCopy)
     EXPECT_TRUE(file("fallback.plist temp").Exists()) << "a later save makes the working copy again";
 }
 
+TEST_F(plistTest, ALargeBinaryArrayLoadsWhole)
+{
+    QByteArray xml = "<plist version=\"1.0\">\n<dict>\n\t<key>records</key>\n\t<array>\n";
+    for (int i = 0; i < 20000; ++i)
+        xml += "\t\t<dict>\n\t\t\t<key>n</key>\n\t\t\t<integer>" + QByteArray::number(i) +
+               "</integer>\n\t\t\t<key>t</key>\n\t\t\t<string>x" + QByteArray::number(i) +
+               "</string>\n\t\t</dict>\n";
+    writeFile(path("big.plist"), xml + "\t</array>\n</dict>\n</plist>\n");
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file("big.plist")));
+
+    plist store(file("big.plist"));
+    ASSERT_FALSE(store.error) << store.errorMessage.toStdString();
+    plistDict *records = store.root->child("records");
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->count(), 20000);
+    for (int i : {0, 1, 12345, 19999}) {
+        EXPECT_EQ(records->index(i)->GetInteger("n"), i);
+        EXPECT_EQ(records->index(i)->GetString("t"), "x" + QString::number(i));
+    }
+}
+
 TEST_F(plistTest, CleanupOfAnXmlFileDeletesNothing)
 {
     writeFile(path("p.plist"), readFile(Fixture));
