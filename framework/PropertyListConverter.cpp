@@ -132,16 +132,25 @@ Tree parse(QByteArray bytes)
 // character reference, and its writer puts one back as it was read. So a CR
 // (which an XML reader would take for a line end), a line end inside a key
 // and whatever below code 32 begins a text's next line go as references.
-void appendText(QByteArray &out, QByteArrayView text, bool key)
+// What needs none stays in xml, from copied on, to be copied in one piece.
+void replaceInText(QByteArray &out, QByteArrayView xml, qsizetype &copied, qsizetype from, qsizetype to,
+                   bool key)
 {
     bool lineStart = false;
-    for (const char c : text) {
-        const bool control = uchar(c) < 0x20;
-        if (c == '\r' || (c == '\n' && key) || (control && c != '\n' && lineStart))
-            out += "&#" + QByteArray::number(int(c)) + ';';
-        else
-            out += c;
-        lineStart = c == '\n' || (lineStart && control);
+    for (qsizetype i = from; i < to; ++i) {
+        const char c = xml[i];
+        if (uchar(c) >= 0x20) {
+            lineStart = false;
+            continue;
+        }
+        if (c == '\r' || (c == '\n' && key) || (c != '\n' && lineStart)) {
+            out.append(xml.sliced(copied, i - copied))
+                .append("&#")
+                .append(QByteArray::number(int(c)))
+                .append(';');
+            copied = i + 1;
+        }
+        lineStart = lineStart || c == '\n';
     }
 }
 
@@ -151,20 +160,19 @@ QByteArray forTheStoreReader(QByteArrayView xml)
 {
     QByteArray out;
     out.reserve(xml.size());
-    qsizetype at = 0;
-    while (at < xml.size()) {
-        const qsizetype tag = xml.indexOf('<', at);
-        const qsizetype textEnd = tag < 0 ? xml.size() : tag;
-        const bool key = out.endsWith("<key>");
-        if (key || out.endsWith("<string>"))
-            appendText(out, xml.sliced(at, textEnd - at), key);
-        else
-            out += xml.sliced(at, textEnd - at);
-        const qsizetype tagEnd = tag < 0 ? -1 : xml.indexOf('>', tag);
-        at = tagEnd < 0 ? xml.size() : tagEnd + 1;
-        out += xml.sliced(textEnd, at - textEnd);
+    qsizetype copied = 0;
+    qsizetype at = xml.indexOf('<');
+    while (at >= 0) {
+        const qsizetype tagEnd = xml.indexOf('>', at);
+        if (tagEnd < 0)
+            break;
+        const QByteArrayView tag = xml.sliced(at, tagEnd + 1 - at);
+        at = xml.indexOf('<', tagEnd);
+        const bool key = tag.endsWith("<key>");
+        if (key || tag.endsWith("<string>"))
+            replaceInText(out, xml, copied, tagEnd + 1, at < 0 ? xml.size() : at, key);
     }
-    return out;
+    return out.append(xml.sliced(copied));
 }
 
 bool replace(const FolderItem &file, QByteArrayView bytes)
