@@ -2,8 +2,10 @@
 
 #include "BinaryPropertyListCheck.h"
 #include "FolderItem.h"
+#include "PropertyListTree.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <plist/plist.h>
@@ -133,25 +135,28 @@ Tree parse(QByteArray bytes)
 // (which an XML reader would take for a line end), a line end inside a key
 // and whatever below code 32 begins a text's next line go as references.
 // What needs none stays in xml, from copied on, to be copied in one piece.
-void replaceInText(QByteArray &out, QByteArrayView xml, qsizetype &copied, qsizetype from, qsizetype to,
-                   bool key)
+// Answers where the text ends: at the next "<".
+const char *replaceInText(QByteArray &out, const char *&copied, const char *text, const char *end, bool key)
 {
     bool lineStart = false;
-    for (qsizetype i = from; i < to; ++i) {
-        const char c = xml[i];
+    for (; text < end && *text != '<'; ++text) {
+        const char c = *text;
         if (uchar(c) >= 0x20) {
             lineStart = false;
             continue;
         }
         if (c == '\r' || (c == '\n' && key) || (c != '\n' && lineStart)) {
-            out.append(xml.sliced(copied, i - copied))
-                .append("&#")
-                .append(QByteArray::number(int(c)))
-                .append(';');
-            copied = i + 1;
+            out.append(copied, text - copied).append("&#").append(QByteArray::number(int(c))).append(';');
+            copied = text + 1;
         }
         lineStart = lineStart || c == '\n';
     }
+    return text;
+}
+
+bool startsWith(const char *at, const char *end, QByteArrayView prefix)
+{
+    return end - at >= prefix.size() && std::memcmp(at, prefix.data(), size_t(prefix.size())) == 0;
 }
 
 // libplist's XML with its texts made fit for the store's reader. Markup holds
@@ -160,19 +165,17 @@ QByteArray forTheStoreReader(QByteArrayView xml)
 {
     QByteArray out;
     out.reserve(xml.size());
-    qsizetype copied = 0;
-    qsizetype at = xml.indexOf('<');
-    while (at >= 0) {
-        const qsizetype tagEnd = xml.indexOf('>', at);
-        if (tagEnd < 0)
-            break;
-        const QByteArrayView tag = xml.sliced(at, tagEnd + 1 - at);
-        at = xml.indexOf('<', tagEnd);
-        const bool key = tag.endsWith("<key>");
-        if (key || tag.endsWith("<string>"))
-            replaceInText(out, xml, copied, tagEnd + 1, at < 0 ? xml.size() : at, key);
+    const char *const end = xml.data() + xml.size();
+    const char *copied = xml.data();
+    const char *at = xml.data();
+    while ((at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at))))) {
+        const bool key = startsWith(at, end, "<key>");
+        if (key || startsWith(at, end, "<string>"))
+            at = replaceInText(out, copied, at + (key ? 5 : 8), end, key);
+        else
+            ++at;
     }
-    return out.append(xml.sliced(copied));
+    return out.append(copied, end - copied);
 }
 
 bool replace(const FolderItem &file, QByteArrayView bytes)
@@ -187,12 +190,14 @@ bool replace(const FolderItem &file, QByteArrayView bytes)
     return target.commit();
 }
 
-bool convert(const FolderItem &file, bool toBinary)
+// With kept, the result is not read back: the tree that was read goes to the
+// caller, who checks what it reads from the result against it.
+bool convert(const FolderItem &file, bool toBinary, Tree *kept = nullptr)
 {
     QFile in(file.AbsolutePath());
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    const Tree tree = parse(in.readAll());
+    Tree tree = parse(in.readAll());
     in.close();
     if (!tree)
         return false;
@@ -203,12 +208,19 @@ bool convert(const FolderItem &file, bool toBinary)
         plist_to_bin(tree.get(), &out, &length);
     else
         plist_to_xml(tree.get(), &out, &length);
-    const std::unique_ptr<char, void (*)(void *)> result(out, std::free);
+    std::unique_ptr<char, void (*)(void *)> result(out, std::free);
     if (!out || length == 0)
         return false;
     const QByteArray converted =
         toBinary ? QByteArray(out, length) : forTheStoreReader(QByteArrayView(out, length));
+    result.reset();
 
+    if (kept) {
+        if (!replace(file, converted))
+            return false;
+        *kept = std::move(tree);
+        return true;
+    }
     const Tree back = parse(converted);
     if (!back || !same(tree.get(), back.get(), toBinary))
         return false;
@@ -220,6 +232,15 @@ bool convert(const FolderItem &file, bool toBinary)
 bool PropertyListConverter::ToXML(const FolderItem &file)
 {
     return convert(file, false);
+}
+
+bool PropertyListConverter::ToXML(const FolderItem &file, PropertyListTree &read)
+{
+    Tree kept;
+    if (!convert(file, false, &kept))
+        return false;
+    read = PropertyListTree(kept.release());
+    return true;
 }
 
 bool PropertyListConverter::ToBinary(const FolderItem &file)

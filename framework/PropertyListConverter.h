@@ -1,6 +1,7 @@
 #pragma once
 
 class FolderItem;
+class PropertyListTree;
 
 // Converts a property-list file in place between the XML form and the binary
 // form. A conversion either replaces the file in one step with a result that
@@ -11,5 +12,10 @@ class PropertyListConverter
 {
 public:
     static bool ToXML(const FolderItem &file);
+    // The same conversion, with the reading back left to the caller: read
+    // receives the tree that the file was read as, for the caller to check
+    // what it reads from the result against. A result that fails that check
+    // must not be used.
+    static bool ToXML(const FolderItem &file, PropertyListTree &read);
     static bool ToBinary(const FolderItem &file);
 };

@@ -1,6 +1,8 @@
 #include "plist.h"
 
+#include "plistConversionCheck.h"
 #include "PropertyListConverter.h"
+#include "PropertyListTree.h"
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
 
@@ -54,21 +56,40 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         const FolderItem workingCopy = file.Parent().Child(file.Name() + " temp");
         if (workingCopy.Exists())
             workingCopy.Delete();
-        workingCopyUsable = file.CopyFileTo(workingCopy) && PropertyListConverter::ToXML(workingCopy);
+        PropertyListTree read;
+        workingCopyUsable = file.CopyFileTo(workingCopy) && PropertyListConverter::ToXML(workingCopy, read);
         org = file;
         savePath = workingCopy;
-        if (!workingCopyUsable) {
+        if (!workingCopyUsable || !ReadWorkingCopy(file, read)) {
             // Nothing of the file is read, and it stays as it is: no save replaces it.
             Fail(QStringLiteral("Could not convert file to the XML form"));
-            return;
         }
-        stream = workingCopy.OpenAsTextFile();
+        return;
     } else {
         stream = file.OpenAsTextFile();
     }
     ReadHeaders(stream.get());
     if (stream)
         stream->Close();
+}
+
+// Reads the working copy; false when the store did not read what libplist
+// read from the file. Then nothing is read, and the working copy is left as a
+// failed conversion leaves it.
+bool plist::ReadWorkingCopy(const FolderItem &file, const PropertyListTree &read)
+{
+    std::unique_ptr<TextInputStream> stream = savePath.OpenAsTextFile();
+    const qsizetype headerCount = headers.size();
+    ReadHeaders(stream.get());
+    if (stream)
+        stream->Close();
+    if (!workingCopyUsable || plistConversionCheck::Same(*root, read))
+        return true;
+    workingCopyUsable = false;
+    root = std::make_unique<plistDict>();
+    headers.resize(headerCount);
+    file.CopyFileTo(savePath);
+    return false;
 }
 
 // The lines up to and including the top dictionary's "<dict>", then the

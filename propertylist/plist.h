@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class PropertyListTree;
 class TextInputStream;
 
 // A property-list file held in memory: the tree of its top dictionary, the
@@ -67,6 +68,7 @@ private:
     // The next hit below node that has not been reported; mode "valueSearch"
     // looks at values, "keySearch" at keys.
     bool ReadStructure(plistDict *node, const QString &text, const QString &mode);
+    bool ReadWorkingCopy(const FolderItem &file, const PropertyListTree &read);
     void ReadHeaders(TextInputStream *stream);
     void Fail(const QString &message);
 

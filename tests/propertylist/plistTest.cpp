@@ -374,6 +374,29 @@ TEST_F(plistTest, ABinaryFileThatCannotBeConvertedIsKept)
     }
 }
 
+TEST_F(plistTest, ABinaryFileTheStoreWouldReadOtherwiseIsKept)
+{
+    // Texts of bytes that are no UTF-8: the working copy holds them as they
+    // are, and the store would read them as other characters. Neither is
+    // read; the working copy is left as a failed conversion leaves it, and no
+    // save replaces the file.
+    using namespace BinaryPlist;
+    const QByteArray cases[] = {BinaryPlist::file({entry(1, 2), ascii("a"), ascii("caf\xe9")}),
+                                BinaryPlist::file({entry(1, 2), ascii("k\xff"), ascii("x")})};
+    for (const QByteArray &bytes : cases) {
+        writeFile(path("p.plist"), bytes);
+        plist store(file("p.plist"));
+        EXPECT_TRUE(store.isBinary);
+        EXPECT_TRUE(store.error);
+        EXPECT_EQ(store.errorMessage, "Could not convert file to the XML form");
+        EXPECT_EQ(store.root->count(), 0);
+        EXPECT_EQ(readFile(path("p.plist temp")), bytes);
+        store.Save();
+        EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
+        EXPECT_EQ(readFile(path("p.plist")), bytes);
+    }
+}
+
 TEST_F(plistTest, ASaveThatCannotCreateItsFile)
 {
     writeFile(path("p.plist"), "<dict>\n<key>a</key>\n<true/>\n</dict>\n");
