@@ -26,10 +26,23 @@ public:
     // False when the text holds an ampersand that starts no reference.
     bool Read(QStringView stored)
     {
+        // Most texts are ASCII with nothing to decode: those are copied as
+        // they are, and looked at once.
         bytes_.resize(encoder_.requiredSpace(stored.size()));
-        char *end = encoder_.appendToBuffer(bytes_.data(), stored);
-        bytes_.truncate(end - bytes_.constData());
-        return (!bytes_.contains('&') && !bytes_.contains('\r')) || decode();
+        char *out = bytes_.data();
+        bool plain = true;
+        for (const QChar c : stored) {
+            const char16_t unit = c.unicode();
+            if (unit >= 0x80) {
+                out = encoder_.appendToBuffer(bytes_.data(), stored);
+                plain = false;
+                break;
+            }
+            plain = plain && unit != u'&' && unit != u'\r';
+            *out++ = char(unit);
+        }
+        bytes_.truncate(out - bytes_.constData());
+        return plain || decode();
     }
 
     const QByteArray &Bytes() const { return bytes_; }
@@ -193,7 +206,7 @@ private:
         }
         const qsizetype i = level.entry++;
         const PropertyListNode read = level.entries.Next();
-        const QString key = node.types.Key(i);
+        const QString &key = node.types.Key(i);
         if (read.IsNull() || (!node.isArray && (!text_.Read(key) || !level.entries.KeyIs(text_.Bytes()))))
             return false;
         const QString &type = node.types.ValueAt(i);
