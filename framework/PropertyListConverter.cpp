@@ -146,6 +146,8 @@ const char *replaceInText(QByteArray &out, const char *&copied, const char *text
             continue;
         }
         if (c == '\r' || (c == '\n' && key) || (c != '\n' && lineStart)) {
+            if (out.isNull())
+                out.reserve(end - copied + 64);
             out.append(copied, text - copied).append("&#").append(QByteArray::number(int(c))).append(';');
             copied = text + 1;
         }
@@ -164,7 +166,6 @@ bool startsWith(const char *at, const char *end, QByteArrayView prefix)
 QByteArray forTheStoreReader(QByteArrayView xml)
 {
     QByteArray out;
-    out.reserve(xml.size());
     const char *const end = xml.data() + xml.size();
     const char *copied = xml.data();
     const char *at = xml.data();
@@ -175,6 +176,9 @@ QByteArray forTheStoreReader(QByteArrayView xml)
         else
             ++at;
     }
+    // Most files need nothing replaced: they are not copied at all.
+    if (copied == xml.data())
+        return QByteArray::fromRawData(xml.data(), xml.size());
     return out.append(copied, end - copied);
 }
 
@@ -190,37 +194,48 @@ bool replace(const FolderItem &file, QByteArrayView bytes)
     return target.commit();
 }
 
-// With kept, the result is not read back: the tree that was read goes to the
-// caller, who checks what it reads from the result against it.
-bool convert(const FolderItem &file, bool toBinary, Tree *kept = nullptr)
+// A working file is made anew whenever it is needed: it is written as it
+// goes, and nothing waits for the disk to hold it.
+bool writeWorkingFile(const FolderItem &file, QByteArrayView bytes)
+{
+    QFile target(file.AbsolutePath());
+    return target.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           target.write(bytes.data(), bytes.size()) == bytes.size() && target.flush();
+}
+
+Tree readTree(const FolderItem &file)
 {
     QFile in(file.AbsolutePath());
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    Tree tree = parse(in.readAll());
-    in.close();
-    if (!tree)
-        return false;
+    return in.open(QIODevice::ReadOnly) ? parse(in.readAll()) : nullptr;
+}
 
+using Output = std::unique_ptr<char, void (*)(void *)>;
+
+// libplist's writing of the tree, none when it wrote nothing; the result of a
+// conversion is a view into it or a copy of it (forTheStoreReader).
+Output write(plist_t tree, bool toBinary, QByteArrayView &written)
+{
     char *out = nullptr;
     uint32_t length = 0;
     if (toBinary)
-        plist_to_bin(tree.get(), &out, &length);
+        plist_to_bin(tree, &out, &length);
     else
-        plist_to_xml(tree.get(), &out, &length);
-    std::unique_ptr<char, void (*)(void *)> result(out, std::free);
-    if (!out || length == 0)
+        plist_to_xml(tree, &out, &length);
+    written = out ? QByteArrayView(out, length) : QByteArrayView();
+    return Output(out, std::free);
+}
+
+bool convert(const FolderItem &file, bool toBinary)
+{
+    const Tree tree = readTree(file);
+    if (!tree)
+        return false;
+    QByteArrayView written;
+    const Output output = write(tree.get(), toBinary, written);
+    if (written.isEmpty())
         return false;
     const QByteArray converted =
-        toBinary ? QByteArray(out, length) : forTheStoreReader(QByteArrayView(out, length));
-    result.reset();
-
-    if (kept) {
-        if (!replace(file, converted))
-            return false;
-        *kept = std::move(tree);
-        return true;
-    }
+        toBinary ? QByteArray::fromRawData(written.data(), written.size()) : forTheStoreReader(written);
     const Tree back = parse(converted);
     if (!back || !same(tree.get(), back.get(), toBinary))
         return false;
@@ -234,12 +249,16 @@ bool PropertyListConverter::ToXML(const FolderItem &file)
     return convert(file, false);
 }
 
-bool PropertyListConverter::ToXML(const FolderItem &file, PropertyListTree &read)
+bool PropertyListConverter::ToXML(const FolderItem &from, const FolderItem &to, PropertyListTree &read)
 {
-    Tree kept;
-    if (!convert(file, false, &kept))
+    Tree tree = readTree(from);
+    if (!tree)
         return false;
-    read = PropertyListTree(kept.release());
+    QByteArrayView written;
+    const Output output = write(tree.get(), false, written);
+    if (written.isEmpty() || !writeWorkingFile(to, forTheStoreReader(written)))
+        return false;
+    read = PropertyListTree(tree.release());
     return true;
 }
 

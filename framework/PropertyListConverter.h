@@ -12,10 +12,12 @@ class PropertyListConverter
 {
 public:
     static bool ToXML(const FolderItem &file);
-    // The same conversion, with the reading back left to the caller: read
-    // receives the tree that the file was read as, for the caller to check
-    // what it reads from the result against. A result that fails that check
-    // must not be used.
-    static bool ToXML(const FolderItem &file, PropertyListTree &read);
+    // Writes the XML form of from to the working file to and leaves from as
+    // it is; the reading back is left to the caller: read receives the tree
+    // that from was read as, for the caller to check what it reads from to
+    // against. A result that fails that check must not be used. The working
+    // file is written as it goes, not synced to disk: on failure it may hold
+    // part of the result.
+    static bool ToXML(const FolderItem &from, const FolderItem &to, PropertyListTree &read);
     static bool ToBinary(const FolderItem &file);
 };

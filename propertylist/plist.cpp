@@ -57,11 +57,14 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         if (workingCopy.Exists())
             workingCopy.Delete();
         PropertyListTree read;
-        workingCopyUsable = file.CopyFileTo(workingCopy) && PropertyListConverter::ToXML(workingCopy, read);
+        workingCopyUsable = PropertyListConverter::ToXML(file, workingCopy, read);
         org = file;
         savePath = workingCopy;
-        if (!workingCopyUsable || !ReadWorkingCopy(file, read)) {
-            // Nothing of the file is read, and it stays as it is: no save replaces it.
+        if (!workingCopyUsable || !ReadWorkingCopy(read)) {
+            // Nothing of the file is read, and it stays as it is: no save
+            // replaces it. The working copy is what a failed conversion
+            // leaves: a copy of the file.
+            file.CopyFileTo(workingCopy);
             Fail(QStringLiteral("Could not convert file to the XML form"));
         }
         return;
@@ -74,9 +77,8 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
 }
 
 // Reads the working copy; false when the store did not read what libplist
-// read from the file. Then nothing is read, and the working copy is left as a
-// failed conversion leaves it.
-bool plist::ReadWorkingCopy(const FolderItem &file, const PropertyListTree &read)
+// read from the file, and then nothing is read.
+bool plist::ReadWorkingCopy(const PropertyListTree &read)
 {
     std::unique_ptr<TextInputStream> stream = savePath.OpenAsTextFile();
     const qsizetype headerCount = headers.size();
@@ -88,7 +90,6 @@ bool plist::ReadWorkingCopy(const FolderItem &file, const PropertyListTree &read
     workingCopyUsable = false;
     root = std::make_unique<plistDict>();
     headers.resize(headerCount);
-    file.CopyFileTo(savePath);
     return false;
 }
 

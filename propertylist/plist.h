@@ -68,7 +68,7 @@ private:
     // The next hit below node that has not been reported; mode "valueSearch"
     // looks at values, "keySearch" at keys.
     bool ReadStructure(plistDict *node, const QString &text, const QString &mode);
-    bool ReadWorkingCopy(const FolderItem &file, const PropertyListTree &read);
+    bool ReadWorkingCopy(const PropertyListTree &read);
     void ReadHeaders(TextInputStream *stream);
     void Fail(const QString &message);
 
