@@ -2,8 +2,10 @@
 
 #include "BinaryPropertyListCheck.h"
 #include "FolderItem.h"
+#include "PropertyListTree.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <plist/plist.h>
@@ -39,6 +41,26 @@ struct DictIterator
     plist_dict_iter iter = nullptr;
 };
 
+// Steps through an array in O(1) per element: looking an element up by its
+// index walks the array from its start in a tree read from the binary form.
+struct ArrayIterator
+{
+    explicit ArrayIterator(plist_t array) : array(array) { plist_array_new_iter(array, &iter); }
+    ~ArrayIterator() { std::free(iter); }
+    ArrayIterator(const ArrayIterator &) = delete;
+    ArrayIterator &operator=(const ArrayIterator &) = delete;
+
+    plist_t next()
+    {
+        plist_t item = nullptr;
+        plist_array_next_item(array, iter, &item);
+        return item;
+    }
+
+    plist_t array;
+    plist_array_iter iter = nullptr;
+};
+
 // The XML form keeps dates to the whole second only, so dates and reals are
 // compared exactly for the binary form alone; everything else must come back
 // exactly, in the same order.
@@ -67,9 +89,13 @@ bool same(plist_t a, plist_t b, bool exact)
         const uint32_t size = plist_array_get_size(a);
         if (size != plist_array_get_size(b))
             return false;
-        for (uint32_t i = 0; i < size; ++i)
-            if (!same(plist_array_get_item(a, i), plist_array_get_item(b, i), exact))
+        ArrayIterator left(a), right(b);
+        for (uint32_t i = 0; i < size; ++i) {
+            const plist_t l = left.next();
+            const plist_t r = right.next();
+            if (!l || !r || !same(l, r, exact))
                 return false;
+        }
         return true;
     }
     case PLIST_DATE:
@@ -108,17 +134,31 @@ Tree parse(QByteArray bytes)
 // character reference, and its writer puts one back as it was read. So a CR
 // (which an XML reader would take for a line end), a line end inside a key
 // and whatever below code 32 begins a text's next line go as references.
-void appendText(QByteArray &out, QByteArrayView text, bool key)
+// What needs none stays in xml, from copied on, to be copied in one piece.
+// Answers where the text ends: at the next "<".
+const char *replaceInText(QByteArray &out, const char *&copied, const char *text, const char *end, bool key)
 {
     bool lineStart = false;
-    for (const char c : text) {
-        const bool control = uchar(c) < 0x20;
-        if (c == '\r' || (c == '\n' && key) || (control && c != '\n' && lineStart))
-            out += "&#" + QByteArray::number(int(c)) + ';';
-        else
-            out += c;
-        lineStart = c == '\n' || (lineStart && control);
+    for (; text < end && *text != '<'; ++text) {
+        const char c = *text;
+        if (uchar(c) >= 0x20) {
+            lineStart = false;
+            continue;
+        }
+        if (c == '\r' || (c == '\n' && key) || (c != '\n' && lineStart)) {
+            if (out.isNull())
+                out.reserve(end - copied + 64);
+            out.append(copied, text - copied).append("&#").append(QByteArray::number(int(c))).append(';');
+            copied = text + 1;
+        }
+        lineStart = lineStart || c == '\n';
     }
+    return text;
+}
+
+bool startsWith(const char *at, const char *end, QByteArrayView prefix)
+{
+    return end - at >= prefix.size() && std::memcmp(at, prefix.data(), size_t(prefix.size())) == 0;
 }
 
 // libplist's XML with its texts made fit for the store's reader. Markup holds
@@ -126,21 +166,20 @@ void appendText(QByteArray &out, QByteArrayView text, bool key)
 QByteArray forTheStoreReader(QByteArrayView xml)
 {
     QByteArray out;
-    out.reserve(xml.size());
-    qsizetype at = 0;
-    while (at < xml.size()) {
-        const qsizetype tag = xml.indexOf('<', at);
-        const qsizetype textEnd = tag < 0 ? xml.size() : tag;
-        const bool key = out.endsWith("<key>");
-        if (key || out.endsWith("<string>"))
-            appendText(out, xml.sliced(at, textEnd - at), key);
+    const char *const end = xml.data() + xml.size();
+    const char *copied = xml.data();
+    const char *at = xml.data();
+    while ((at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at))))) {
+        const bool key = startsWith(at, end, "<key>");
+        if (key || startsWith(at, end, "<string>"))
+            at = replaceInText(out, copied, at + (key ? 5 : 8), end, key);
         else
-            out += xml.sliced(at, textEnd - at);
-        const qsizetype tagEnd = tag < 0 ? -1 : xml.indexOf('>', tag);
-        at = tagEnd < 0 ? xml.size() : tagEnd + 1;
-        out += xml.sliced(textEnd, at - textEnd);
+            ++at;
     }
-    return out;
+    // Most files need nothing replaced: they are not copied at all.
+    if (copied == xml.data())
+        return QByteArray::fromRawData(xml.data(), xml.size());
+    return out.append(copied, end - copied);
 }
 
 bool replace(const FolderItem &file, QByteArrayView bytes)
@@ -155,28 +194,48 @@ bool replace(const FolderItem &file, QByteArrayView bytes)
     return target.commit();
 }
 
-bool convert(const FolderItem &file, bool toBinary)
+// A working file is made anew whenever it is needed: it is written as it
+// goes, and nothing waits for the disk to hold it.
+bool writeWorkingFile(const FolderItem &file, QByteArrayView bytes)
+{
+    QFile target(file.AbsolutePath());
+    return target.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           target.write(bytes.data(), bytes.size()) == bytes.size() && target.flush();
+}
+
+Tree readTree(const FolderItem &file)
 {
     QFile in(file.AbsolutePath());
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    const Tree tree = parse(in.readAll());
-    in.close();
-    if (!tree)
-        return false;
+    return in.open(QIODevice::ReadOnly) ? parse(in.readAll()) : nullptr;
+}
 
+using Output = std::unique_ptr<char, void (*)(void *)>;
+
+// libplist's writing of the tree, none when it wrote nothing; the result of a
+// conversion is a view into it or a copy of it (forTheStoreReader).
+Output write(plist_t tree, bool toBinary, QByteArrayView &written)
+{
     char *out = nullptr;
     uint32_t length = 0;
     if (toBinary)
-        plist_to_bin(tree.get(), &out, &length);
+        plist_to_bin(tree, &out, &length);
     else
-        plist_to_xml(tree.get(), &out, &length);
-    const std::unique_ptr<char, void (*)(void *)> result(out, std::free);
-    if (!out || length == 0)
+        plist_to_xml(tree, &out, &length);
+    written = out ? QByteArrayView(out, length) : QByteArrayView();
+    return Output(out, std::free);
+}
+
+bool convert(const FolderItem &file, bool toBinary)
+{
+    const Tree tree = readTree(file);
+    if (!tree)
+        return false;
+    QByteArrayView written;
+    const Output output = write(tree.get(), toBinary, written);
+    if (written.isEmpty())
         return false;
     const QByteArray converted =
-        toBinary ? QByteArray(out, length) : forTheStoreReader(QByteArrayView(out, length));
-
+        toBinary ? QByteArray::fromRawData(written.data(), written.size()) : forTheStoreReader(written);
     const Tree back = parse(converted);
     if (!back || !same(tree.get(), back.get(), toBinary))
         return false;
@@ -188,6 +247,19 @@ bool convert(const FolderItem &file, bool toBinary)
 bool PropertyListConverter::ToXML(const FolderItem &file)
 {
     return convert(file, false);
+}
+
+bool PropertyListConverter::ToXML(const FolderItem &from, const FolderItem &to, PropertyListTree &read)
+{
+    Tree tree = readTree(from);
+    if (!tree)
+        return false;
+    QByteArrayView written;
+    const Output output = write(tree.get(), false, written);
+    if (written.isEmpty() || !writeWorkingFile(to, forTheStoreReader(written)))
+        return false;
+    read = PropertyListTree(tree.release());
+    return true;
 }
 
 bool PropertyListConverter::ToBinary(const FolderItem &file)

@@ -1,7 +1,9 @@
 #include "plist.h"
 
+#include "plistConversionCheck.h"
 #include "plistPrologue.h"
 #include "PropertyListConverter.h"
+#include "PropertyListTree.h"
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
 
@@ -79,24 +81,48 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         const FolderItem workingCopy = file.Parent().Child(file.Name() + " temp");
         if (workingCopy.Exists())
             workingCopy.Delete();
-        workingCopyUsable = file.CopyFileTo(workingCopy) && PropertyListConverter::ToXML(workingCopy);
+        PropertyListTree read;
+        workingCopyUsable = PropertyListConverter::ToXML(file, workingCopy, read);
         org = file;
         savePath = workingCopy;
-        if (!workingCopyUsable) {
-            // Nothing of the file is read, and it stays as it is: no save replaces it.
+        if (!workingCopyUsable || !ReadWorkingCopy(read)) {
+            // Nothing of the file is read, and it stays as it is: no save
+            // replaces it. The working copy is what a failed conversion
+            // leaves: a copy of the file.
+            file.CopyFileTo(workingCopy);
             Fail(QStringLiteral("Could not convert file to the XML form"));
-            return;
         }
-        stream = workingCopy.OpenAsTextFile();
-    } else {
-        stream = file.OpenAsTextFile();
+        return;
     }
+    stream = file.OpenAsTextFile();
     const qsizetype firstHeader = headers.size();
     const bool read = ReadHeaders(stream.get());
     if (stream)
         stream->Close();
     if (!read)
         StartAfresh(file, file == firstChoice, firstHeader);
+}
+
+// Reads the working copy; false when the store did not read what libplist
+// read from the file, and then nothing is read.
+bool plist::ReadWorkingCopy(const PropertyListTree &read)
+{
+    std::unique_ptr<TextInputStream> stream = savePath.OpenAsTextFile();
+    const qsizetype headerCount = headers.size();
+    const bool found = ReadHeaders(stream.get());
+    if (stream)
+        stream->Close();
+    if (!found) {
+        // Read right, but it holds no top dictionary.
+        StartAfresh(org, false, headerCount);
+        return true;
+    }
+    if (plistConversionCheck::Same(*root, read))
+        return true;
+    workingCopyUsable = false;
+    root = std::make_unique<plistDict>();
+    headers.resize(headerCount);
+    return false;
 }
 
 // The lines up to the top dictionary's opening tag, then the top dictionary

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class plistPrologue;
+class PropertyListTree;
 class TextInputStream;
 
 // A property-list file held in memory: the tree of its top dictionary, the
@@ -68,6 +69,7 @@ private:
     // The next hit below node that has not been reported; mode "valueSearch"
     // looks at values, "keySearch" at keys.
     bool ReadStructure(plistDict *node, const QString &text, const QString &mode);
+    bool ReadWorkingCopy(const PropertyListTree &read);
     bool ReadHeaders(TextInputStream *stream);
     void ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty);
     void StartAfresh(const FolderItem &file, bool firstChoice, qsizetype firstHeader);

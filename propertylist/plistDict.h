@@ -219,6 +219,7 @@ protected:
     plist *rootClass = nullptr;
 
 private:
+    friend class plistConversionCheck;
     friend class plistReader;
 
     static bool SameTextUnicode(QStringView a, QStringView b);

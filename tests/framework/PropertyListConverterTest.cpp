@@ -2,6 +2,8 @@
 #include "BinaryPlist.h"
 #include "BinaryPropertyListCheck.h"
 #include "FolderItem.h"
+#include "PropertyListEntries.h"
+#include "PropertyListTree.h"
 
 #include <gtest/gtest.h>
 #include <QFile>
@@ -147,4 +149,45 @@ TEST(PropertyListConverter, BinaryFilesTheLibraryWouldMisreadAreRefused)
         EXPECT_EQ(PropertyListConverter::ToXML(file), c.converted) << c.what;
         EXPECT_TRUE(c.converted || readBytes(file) == c.bytes) << c.what << ": the file stays as it was";
     }
+}
+
+TEST(PropertyListConverter, IntoAWorkingFileHandsOverTheTreeItRead)
+{
+    QTemporaryDir dir;
+    const FolderItem file(dir.filePath("p.plist")), working(dir.filePath("p.plist temp"));
+    writeBytes(file, Xml);
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file));
+    const QByteArray binary = readBytes(file);
+
+    PropertyListTree read;
+    ASSERT_TRUE(PropertyListConverter::ToXML(file, working, read));
+    EXPECT_EQ(readBytes(file), binary) << "the file read stays as it was";
+    EXPECT_TRUE(readBytes(working).contains("<string>x &amp; &lt;y&gt;</string>"));
+
+    using Type = PropertyListNode::Type;
+    ASSERT_EQ(read.Root().GetType(), Type::Dict);
+    PropertyListEntries top(read.Root());
+    EXPECT_EQ(top.Next().Text(), "x & <y>");
+    EXPECT_TRUE(top.KeyIs("b"));
+    EXPECT_FALSE(top.KeyIs("bb"));
+    EXPECT_FALSE(top.KeyIs(""));
+    const PropertyListNode array = top.Next();
+    EXPECT_TRUE(top.KeyIs("a"));
+    ASSERT_EQ(array.Count(), 5u);
+    PropertyListEntries elements(array);
+    EXPECT_EQ(elements.Next().IntegerValue(), quint64(-5));
+    EXPECT_TRUE(elements.Next().BooleanValue());
+    EXPECT_EQ(elements.Next().GetType(), Type::Real);
+    EXPECT_EQ(elements.Next().Bytes(), QByteArray("\x00\x01\x02", 3));
+    EXPECT_EQ(elements.Next().Count(), 0u);
+    EXPECT_TRUE(elements.Next().IsNull());
+    EXPECT_EQ(top.Next().GetType(), Type::Date);
+    EXPECT_TRUE(top.Next().IsNull());
+
+    // What cannot be converted leaves both files alone and hands over nothing.
+    writeBytes(file, BinaryPlist::nested(40000));
+    PropertyListTree none;
+    EXPECT_FALSE(PropertyListConverter::ToXML(file, FolderItem(dir.filePath("other")), none));
+    EXPECT_FALSE(FolderItem(dir.filePath("other")).Exists());
+    EXPECT_TRUE(none.Root().IsNull());
 }

@@ -439,6 +439,27 @@ TEST_F(plistTest, TheBinaryFormGoesThroughAWorkingCopy)
     EXPECT_TRUE(file("fallback.plist temp").Exists()) << "a later save makes the working copy again";
 }
 
+TEST_F(plistTest, ALargeBinaryArrayLoadsWhole)
+{
+    QByteArray xml = "<plist version=\"1.0\">\n<dict>\n\t<key>records</key>\n\t<array>\n";
+    for (int i = 0; i < 20000; ++i)
+        xml += "\t\t<dict>\n\t\t\t<key>n</key>\n\t\t\t<integer>" + QByteArray::number(i) +
+               "</integer>\n\t\t\t<key>t</key>\n\t\t\t<string>x" + QByteArray::number(i) +
+               "</string>\n\t\t</dict>\n";
+    writeFile(path("big.plist"), xml + "\t</array>\n</dict>\n</plist>\n");
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file("big.plist")));
+
+    plist store(file("big.plist"));
+    ASSERT_FALSE(store.error) << store.errorMessage.toStdString();
+    plistDict *records = store.root->child("records");
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->count(), 20000);
+    for (int i : {0, 1, 12345, 19999}) {
+        EXPECT_EQ(records->index(i)->GetInteger("n"), i);
+        EXPECT_EQ(records->index(i)->GetString("t"), "x" + QString::number(i));
+    }
+}
+
 TEST_F(plistTest, CleanupOfAnXmlFileDeletesNothing)
 {
     writeFile(path("p.plist"), readFile(Fixture));
@@ -504,6 +525,29 @@ TEST_F(plistTest, ABinaryFileThatCannotBeConvertedIsKept)
         store.root->GetBoolean("AutoUpdates");
         store.Save();
         EXPECT_TRUE(store.error);
+        EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
+        EXPECT_EQ(readFile(path("p.plist")), bytes);
+    }
+}
+
+TEST_F(plistTest, ABinaryFileTheStoreWouldReadOtherwiseIsKept)
+{
+    // Texts of bytes that are no UTF-8: the working copy holds them as they
+    // are, and the store would read them as other characters. Neither is
+    // read; the working copy is left as a failed conversion leaves it, and no
+    // save replaces the file.
+    using namespace BinaryPlist;
+    const QByteArray cases[] = {BinaryPlist::file({entry(1, 2), ascii("a"), ascii("caf\xe9")}),
+                                BinaryPlist::file({entry(1, 2), ascii("k\xff"), ascii("x")})};
+    for (const QByteArray &bytes : cases) {
+        writeFile(path("p.plist"), bytes);
+        plist store(file("p.plist"));
+        EXPECT_TRUE(store.isBinary);
+        EXPECT_TRUE(store.error);
+        EXPECT_EQ(store.errorMessage, "Could not convert file to the XML form");
+        EXPECT_EQ(store.root->count(), 0);
+        EXPECT_EQ(readFile(path("p.plist temp")), bytes);
+        store.Save();
         EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
         EXPECT_EQ(readFile(path("p.plist")), bytes);
     }

@@ -1,0 +1,255 @@
+#include "plistConversionCheck.h"
+
+#include "plistDict.h"
+#include "plistTypeNames.h"
+#include "PropertyListEntries.h"
+#include "PropertyListTree.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <optional>
+#include <QByteArray>
+#include <QStringEncoder>
+#include <vector>
+
+using namespace plistTypeNames;
+
+namespace {
+
+// A text of the store in UTF-8, as an XML reader reads what the writer writes
+// of it: the store keeps a line break inside a value as CR, and character
+// references as they stand (and, in keys, the escapes of angle brackets too).
+class XmlText
+{
+public:
+    // False when the text holds an ampersand that starts no reference.
+    bool Read(QStringView stored)
+    {
+        // Most texts are ASCII with nothing to decode: those are copied as
+        // they are, and looked at once.
+        bytes_.resize(encoder_.requiredSpace(stored.size()));
+        char *out = bytes_.data();
+        bool plain = true;
+        for (const QChar c : stored) {
+            const char16_t unit = c.unicode();
+            if (unit >= 0x80) {
+                out = encoder_.appendToBuffer(bytes_.data(), stored);
+                plain = false;
+                break;
+            }
+            plain = plain && unit != u'&' && unit != u'\r';
+            *out++ = char(unit);
+        }
+        bytes_.truncate(out - bytes_.constData());
+        return plain || decode();
+    }
+
+    const QByteArray &Bytes() const { return bytes_; }
+
+private:
+    // In place: a reference is never shorter than what it stands for.
+    bool decode()
+    {
+        char *out = bytes_.data();
+        const char *in = out;
+        const char *const end = in + bytes_.size();
+        while (in < end) {
+            if (*in != '&') {
+                *out++ = *in == '\r' ? '\n' : *in;
+                ++in;
+                continue;
+            }
+            const char *semicolon = static_cast<const char *>(std::memchr(in, ';', size_t(end - in)));
+            if (!semicolon)
+                return false;
+            const std::optional<char32_t> c = reference(QByteArrayView(in + 1, semicolon - in - 1));
+            if (!c)
+                return false;
+            out = appendUtf8(out, *c);
+            in = semicolon + 1;
+        }
+        bytes_.truncate(out - bytes_.constData());
+        return true;
+    }
+
+    static std::optional<char32_t> reference(QByteArrayView name)
+    {
+        static const struct
+        {
+            const char *name;
+            char c;
+        } named[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+        for (const auto &entity : named)
+            if (name == entity.name)
+                return char32_t(entity.c);
+        if (!name.startsWith('#'))
+            return std::nullopt;
+        const bool hex = name.size() > 1 && (name[1] == 'x' || name[1] == 'X');
+        const QByteArrayView digits = name.sliced(hex ? 2 : 1);
+        uint32_t code = 0;
+        const auto [last, failure] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+        if (digits.isEmpty() || failure != std::errc() || last != digits.data() + digits.size() ||
+            code == 0 || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff))
+            return std::nullopt;
+        return char32_t(code);
+    }
+
+    static char *appendUtf8(char *out, char32_t c)
+    {
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xc0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3f));
+        } else if (c < 0x10000) {
+            *out++ = char(0xe0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3f));
+            *out++ = char(0x80 | (c & 0x3f));
+        } else {
+            *out++ = char(0xf0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3f));
+            *out++ = char(0x80 | ((c >> 6) & 0x3f));
+            *out++ = char(0x80 | (c & 0x3f));
+        }
+        return out;
+    }
+
+    QStringEncoder encoder_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray bytes_;
+};
+
+// An integer's text as the library holds the number: a negative one in two's
+// complement.
+std::optional<quint64> integerOf(QByteArrayView text)
+{
+    const char *first = text.data();
+    const char *const last = first + text.size();
+    quint64 value = 0;
+    std::from_chars_result read{};
+    if (text.startsWith('-')) {
+        qint64 negative = 0;
+        read = std::from_chars(first, last, negative);
+        value = quint64(negative);
+    } else {
+        read = std::from_chars(first, last, value);
+    }
+    if (text.isEmpty() || read.ec != std::errc() || read.ptr != last)
+        return std::nullopt;
+    return value;
+}
+
+// Whether text is the base64 form of bytes as libplist writes it (with
+// padding), once the store has joined its lines.
+bool isBase64Of(QStringView text, QByteArrayView bytes)
+{
+    static constexpr char16_t digits[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    if (text.size() != (bytes.size() + 2) / 3 * 4)
+        return false;
+    const char16_t *out = text.utf16();
+    for (qsizetype i = 0; i < bytes.size(); i += 3, out += 4) {
+        const qsizetype n = std::min<qsizetype>(3, bytes.size() - i);
+        uint32_t group = 0;
+        for (qsizetype j = 0; j < 3; ++j)
+            group = group << 8 | (j < n ? uchar(bytes[i + j]) : 0);
+        for (qsizetype j = 0; j < 4; ++j)
+            if (out[j] != (j <= n ? digits[(group >> (18 - 6 * j)) & 0x3f] : u'='))
+                return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class plistConversionCheck::Walk
+{
+public:
+    bool Same(const plistDict &root, PropertyListNode top)
+    {
+        if (!sameContainer(root, top))
+            return false;
+        levels_.push_back({&root, PropertyListEntries(top)});
+        while (!levels_.empty())
+            if (!step())
+                return false;
+        return true;
+    }
+
+private:
+    // A node of the store's tree beside the library's node, and how far
+    // the walk through their entries has come.
+    struct Level
+    {
+        const plistDict *node;
+        PropertyListEntries entries;
+        qsizetype entry = 0;
+        size_t child = 0;
+    };
+
+    static bool sameContainer(const plistDict &node, PropertyListNode read)
+    {
+        const auto type = node.isArray ? PropertyListNode::Type::Array : PropertyListNode::Type::Dict;
+        return read.GetType() == type && qsizetype(read.Count()) == node.count();
+    }
+
+    // Compares the next entry of the innermost node; a dict or an array entry
+    // becomes the innermost node.
+    bool step()
+    {
+        Level &level = levels_.back();
+        const plistDict &node = *level.node;
+        if (level.entry == node.count()) {
+            const bool allChildren = level.child == node.children.size();
+            levels_.pop_back();
+            return allChildren;
+        }
+        const qsizetype i = level.entry++;
+        const PropertyListNode read = level.entries.Next();
+        const QString &key = node.types.Key(i);
+        if (read.IsNull() || (!node.isArray && (!text_.Read(key) || !level.entries.KeyIs(text_.Bytes()))))
+            return false;
+        const QString &type = node.types.ValueAt(i);
+        if (!isContainer(type))
+            return sameValue(node, key, type, read);
+        if (level.child >= node.children.size() || node.childrenNames[qsizetype(level.child)] != key)
+            return false;
+        const plistDict &child = *node.children[level.child++];
+        if (child.isArray != plistDict::SameText(type, ArrayType) || !sameContainer(child, read))
+            return false;
+        levels_.push_back({&child, PropertyListEntries(read)});
+        return true;
+    }
+
+    bool sameValue(const plistDict &node, const QString &key, const QString &type, PropertyListNode read)
+    {
+        const auto text = node.values.Lookup(key);
+        if (!text)
+            return false;
+        switch (read.GetType()) {
+        case PropertyListNode::Type::String:
+            return type == StringType && text_.Read(*text) && text_.Bytes() == read.Text();
+        case PropertyListNode::Type::Integer:
+            return type == IntegerType && text_.Read(*text) &&
+                   integerOf(text_.Bytes()) == read.IntegerValue();
+        case PropertyListNode::Type::Boolean:
+            return type == BooleanType && *text == (read.BooleanValue() ? TrueText : FalseText);
+        case PropertyListNode::Type::Data:
+            return type == DataType && isBase64Of(*text, read.Bytes());
+        case PropertyListNode::Type::Real:
+            return type == RealType;
+        case PropertyListNode::Type::Date:
+            return type == DateType;
+        default:
+            return false;
+        }
+    }
+
+    std::vector<Level> levels_;
+    XmlText text_;
+};
+
+bool plistConversionCheck::Same(const plistDict &root, const PropertyListTree &read)
+{
+    return Walk().Same(root, read.Root());
+}
