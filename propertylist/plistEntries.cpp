@@ -318,25 +318,11 @@ qsizetype plistEntries::AppendUtf8(QByteArrayView key, TypeId type)
 
 qsizetype plistEntries::findAscii(QByteArrayView key, uint32_t hash) const
 {
-    auto equals = [this, key](qsizetype i) {
+    return findWhere(hash, [this, key](qsizetype i) {
         const Entry &e = entries_[i];
         return !(e.flags & Utf16KeyFlag) && e.keyLength == uint32_t(key.size()) &&
                std::memcmp(block_ + e.key, key.data(), size_t(key.size())) == 0;
-    };
-    if (!index_) {
-        for (qsizetype i = 0; i < qsizetype(count_); ++i)
-            if (equals(i))
-                return i;
-        return -1;
-    }
-    const size_t mask = index_->table.size() - 1;
-    for (size_t s = hash & mask;; s = (s + 1) & mask) {
-        const int32_t i = index_->table[s];
-        if (i < 0)
-            return -1;
-        if (index_->hashes[size_t(i)] == hash && equals(i))
-            return i;
-    }
+    });
 }
 
 qsizetype plistEntries::add(QStringView key, TypeId type, uint32_t hash)
@@ -424,9 +410,16 @@ uint32_t plistEntries::keyHash(qsizetype position) const
 
 qsizetype plistEntries::find(QStringView key, uint32_t hash) const
 {
+    return findWhere(hash, [this, key](qsizetype i) { return keyEquals(i, key); });
+}
+
+// The position of the entry that equals answers true for: by its hash when
+// the node has an index, else one by one.
+template <typename Equals> qsizetype plistEntries::findWhere(uint32_t hash, Equals equals) const
+{
     if (!index_) {
         for (qsizetype i = 0; i < qsizetype(count_); ++i)
-            if (keyEquals(i, key))
+            if (equals(i))
                 return i;
         return -1;
     }
@@ -435,7 +428,7 @@ qsizetype plistEntries::find(QStringView key, uint32_t hash) const
         const int32_t i = index_->table[s];
         if (i < 0)
             return -1;
-        if (index_->hashes[size_t(i)] == hash && keyEquals(i, key))
+        if (index_->hashes[size_t(i)] == hash && equals(i))
             return i;
     }
 }

@@ -97,6 +97,7 @@ private:
     uint32_t keyHash(qsizetype position) const;
     qsizetype find(QStringView key, uint32_t hash) const;
     qsizetype findAscii(QByteArrayView key, uint32_t hash) const;
+    template <typename Equals> qsizetype findWhere(uint32_t hash, Equals equals) const;
     qsizetype add(QStringView key, TypeId type, uint32_t hash);
     qsizetype add(Entry e, uint32_t hash);
     // Copies bytes into the block; answers where they stand.
