@@ -165,7 +165,8 @@ QString plistEntries::decode(QByteArrayView stored, bool utf16)
     if (!utf16)
         return QString::fromUtf8(stored);
     QString text(stored.size() / 2, Qt::Uninitialized);
-    std::memcpy(text.data(), stored.data(), size_t(text.size()) * 2);
+    if (!text.isEmpty())
+        std::memcpy(text.data(), stored.data(), size_t(text.size()) * 2);
     return text;
 }
 
@@ -249,10 +250,10 @@ void plistEntries::SetTextUtf8(qsizetype position, QByteArrayView utf8)
 void plistEntries::ClearText(qsizetype position)
 {
     Entry &e = entries_[position];
-    if (e.flags & HasTextFlag)
-        forget(e.textLength);
+    const uint32_t length = (e.flags & HasTextFlag) ? e.textLength : 0;
     e.text = e.textLength = 0;
     e.flags &= ~(HasTextFlag | Utf16TextFlag);
+    forget(length);
 }
 
 void plistEntries::Remove(const QString &key)
@@ -260,12 +261,14 @@ void plistEntries::Remove(const QString &key)
     const qsizetype i = IndexOf(key);
     if (i < 0)
         return;
-    ClearText(i);
-    forget(entries_[i].keyLength);
+    const Entry &e = entries_[i];
+    const uint32_t length = e.keyLength + ((e.flags & HasTextFlag) ? e.textLength : 0);
     std::memmove(entries_ + i, entries_ + i + 1, sizeof(Entry) * size_t(count_ - i - 1));
     --count_;
     if (index_)
         rebuildIndex();
+    // Only once no entry points at the bytes: they may be compacted away.
+    forget(length);
 }
 
 qsizetype plistEntries::Put(QStringView key, TypeId type)
@@ -321,7 +324,7 @@ qsizetype plistEntries::findAscii(QByteArrayView key, uint32_t hash) const
     return findWhere(hash, [this, key](qsizetype i) {
         const Entry &e = entries_[i];
         return !(e.flags & Utf16KeyFlag) && e.keyLength == uint32_t(key.size()) &&
-               std::memcmp(block_ + e.key, key.data(), size_t(key.size())) == 0;
+               (key.isEmpty() || std::memcmp(block_ + e.key, key.data(), size_t(key.size())) == 0);
     });
 }
 
@@ -382,7 +385,7 @@ bool plistEntries::keyEquals(qsizetype position, QStringView key) const
     const QByteArrayView stored = bytes(e.key, e.keyLength);
     if (e.flags & Utf16KeyFlag)
         return stored.size() == key.size() * 2 &&
-               std::memcmp(stored.data(), key.utf16(), size_t(stored.size())) == 0;
+               (key.isEmpty() || std::memcmp(stored.data(), key.utf16(), size_t(stored.size())) == 0);
     // UTF-8 takes at least a byte for each UTF-16 unit.
     if (stored.size() < key.size())
         return false;

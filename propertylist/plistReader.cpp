@@ -92,7 +92,17 @@ qsizetype units(QByteArrayView text)
 
 bool equalBytes(QByteArrayView a, QByteArrayView b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), size_t(a.size())) == 0);
+}
+
+// Whether the first five characters of a field open a key: most fields are
+// told apart at their second byte.
+bool isKeyTag(QByteArrayView head)
+{
+    if (head.size() == 5 && shortAscii(head))
+        return head[0] == '<' && (head[1] | 0x20) == 'k' && (head[2] | 0x20) == 'e' &&
+               (head[3] | 0x20) == 'y' && head[4] == '>';
+    return same(head, "<key>");
 }
 
 // Whether a field, left as the last of its line, ends the node.
@@ -301,7 +311,7 @@ QByteArrayView plistReader::nextField()
 plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
 {
     const QByteArrayView head = leftUnits(field, 5);
-    if (same(head, "<key>")) {
+    if (isKeyTag(head)) {
         QByteArrayView key = field.sliced(head.size());
         const QByteArrayView end = rightUnits(key, 6);
         if (same(end, "</key>"))
@@ -334,7 +344,8 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
     QByteArrayView tag = field.first(gt);
     if (tag.startsWith('<'))
         tag = tag.sliced(1);
-    f.openTag.assign(tag.data(), size_t(tag.size()));
+    if (!equalBytes(view(f.openTag), tag))
+        f.openTag.assign(tag.data(), size_t(tag.size()));
     if ((tag.startsWith('/') && same(tag.sliced(1), view(f.currentType))) || same(tag, "/key")) {
         f.open = false;
         setValue(f, view(f.pending));

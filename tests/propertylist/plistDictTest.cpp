@@ -161,3 +161,25 @@ TEST(plistDict, BracketsAndCodes)
     EXPECT_EQ(plistDict::CodeToBrackets(plistDict::BracketsToCode("<&lt;>")), "<<>");
     EXPECT_EQ(plistDict::BracketsToCode(""), "");
 }
+
+// Changed and removed values leave their old text behind until the node
+// rewrites its storage: every value must come through that as it was set.
+TEST_F(plistDictTest, ValuesSurviveManyChangesAndRemovals)
+{
+    plistDict node;
+    QMap<QString, QString> expected;
+    for (int round = 0; round < 40; ++round) {
+        for (int k = 0; k < 12; ++k) {
+            const QString key = "key" + QString::number(k) + QString(k % 3, u'é');
+            const QString value = QString(round % 2 ? 300 : 1, QChar(u'a' + k)) + QString::number(round);
+            node.SetString(key, value);
+            expected[key] = value;
+        }
+        const QString gone = "key" + QString::number(round % 12) + QString(round % 12 % 3, u'é');
+        node.Remove(gone);
+        expected.remove(gone);
+    }
+    EXPECT_EQ(node.count(), expected.size());
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        EXPECT_EQ(node.GetString(it.key()), it.value()) << it.key().toStdString();
+}
