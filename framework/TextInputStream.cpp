@@ -1,5 +1,6 @@
 #include "TextInputStream.h"
 
+#include "AsciiText.h"
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -7,22 +8,6 @@
 namespace {
 
 constexpr qint64 ChunkSize = 1 << 16;
-
-bool isAscii(QByteArrayView bytes)
-{
-    const char *p = bytes.data();
-    const qsizetype n = bytes.size();
-    quint64 seen = 0;
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        quint64 word;
-        std::memcpy(&word, p + i, 8);
-        seen |= word;
-    }
-    for (; i < n; ++i)
-        seen |= static_cast<unsigned char>(p[i]);
-    return (seen & 0x8080808080808080ULL) == 0;
-}
 
 // The encoding that the XML declaration at the start of head names, or the
 // empty text.
@@ -169,7 +154,7 @@ void TextInputStream::ReadLine(QString &line)
     const QByteArrayView bytes = nextLine(spanning);
     // Most lines are ASCII, which Latin-1 widening (into the storage the
     // line already has) reads the same; only the others need decoding.
-    if (isAscii(bytes)) {
+    if (IsAscii(bytes)) {
         line = QLatin1StringView(bytes.data(), bytes.size());
         return;
     }

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <optional>
 #include <QByteArray>
-#include <QStringEncoder>
 #include <vector>
 
 using namespace plistTypeNames;
@@ -24,25 +23,13 @@ class XmlText
 {
 public:
     // False when the text holds an ampersand that starts no reference.
-    bool Read(QStringView stored)
+    bool Read(QByteArrayView stored)
     {
-        // Most texts are ASCII with nothing to decode: those are copied as
-        // they are, and looked at once.
-        bytes_.resize(encoder_.requiredSpace(stored.size()));
-        char *out = bytes_.data();
-        bool plain = true;
-        for (const QChar c : stored) {
-            const char16_t unit = c.unicode();
-            if (unit >= 0x80) {
-                out = encoder_.appendToBuffer(bytes_.data(), stored);
-                plain = false;
-                break;
-            }
-            plain = plain && unit != u'&' && unit != u'\r';
-            *out++ = char(unit);
-        }
-        bytes_.truncate(out - bytes_.constData());
-        return plain || decode();
+        // Most texts have nothing to decode: those are taken as they are.
+        bytes_.resize(stored.size());
+        if (!stored.isEmpty())
+            std::memcpy(bytes_.data(), stored.data(), size_t(stored.size()));
+        return (!stored.contains('&') && !stored.contains('\r')) || decode();
     }
 
     const QByteArray &Bytes() const { return bytes_; }
@@ -116,7 +103,6 @@ private:
         return out;
     }
 
-    QStringEncoder encoder_{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     QByteArray bytes_;
 };
 
@@ -142,19 +128,19 @@ std::optional<quint64> integerOf(QByteArrayView text)
 
 // Whether text is the base64 form of bytes as libplist writes it (with
 // padding), once the store has joined its lines.
-bool isBase64Of(QStringView text, QByteArrayView bytes)
+bool isBase64Of(QByteArrayView text, QByteArrayView bytes)
 {
-    static constexpr char16_t digits[] = u"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     if (text.size() != (bytes.size() + 2) / 3 * 4)
         return false;
-    const char16_t *out = text.utf16();
+    const char *out = text.data();
     for (qsizetype i = 0; i < bytes.size(); i += 3, out += 4) {
         const qsizetype n = std::min<qsizetype>(3, bytes.size() - i);
         uint32_t group = 0;
         for (qsizetype j = 0; j < 3; ++j)
             group = group << 8 | (j < n ? uchar(bytes[i + j]) : 0);
         for (qsizetype j = 0; j < 4; ++j)
-            if (out[j] != (j <= n ? digits[(group >> (18 - 6 * j)) & 0x3f] : u'='))
+            if (out[j] != (j <= n ? digits[(group >> (18 - 6 * j)) & 0x3f] : '='))
                 return false;
     }
     return true;
@@ -206,13 +192,14 @@ private:
         }
         const qsizetype i = level.entry++;
         const PropertyListNode read = level.entries.Next();
-        const QString &key = node.types.Key(i);
-        if (read.IsNull() || (!node.isArray && (!text_.Read(key) || !level.entries.KeyIs(text_.Bytes()))))
+        if (read.IsNull() || (!node.isArray && (!text_.Read(node.types.KeyUtf8(i, converted_)) ||
+                                                !level.entries.KeyIs(text_.Bytes()))))
             return false;
         const QString &type = node.types.ValueAt(i);
         if (!isContainer(type))
-            return sameValue(node, key, type, read);
-        if (level.child >= node.children.size() || node.childrenNames[qsizetype(level.child)] != key)
+            return sameValue(node.types, i, type, read);
+        if (level.child >= node.children.size() ||
+            node.childrenNames[qsizetype(level.child)] != node.types.Key(i))
             return false;
         const plistDict &child = *node.children[level.child++];
         if (child.isArray != plistDict::SameText(type, ArrayType) || !sameContainer(child, read))
@@ -221,21 +208,20 @@ private:
         return true;
     }
 
-    bool sameValue(const plistDict &node, const QString &key, const QString &type, PropertyListNode read)
+    bool sameValue(const plistEntries &entries, qsizetype i, const QString &type, PropertyListNode read)
     {
-        const auto text = node.values.Lookup(key);
-        if (!text)
+        if (!entries.HasText(i))
             return false;
+        const QByteArrayView text = entries.TextUtf8(i, converted_);
         switch (read.GetType()) {
         case PropertyListNode::Type::String:
-            return type == StringType && text_.Read(*text) && text_.Bytes() == read.Text();
+            return type == StringType && text_.Read(text) && text_.Bytes() == read.Text();
         case PropertyListNode::Type::Integer:
-            return type == IntegerType && text_.Read(*text) &&
-                   integerOf(text_.Bytes()) == read.IntegerValue();
+            return type == IntegerType && text_.Read(text) && integerOf(text_.Bytes()) == read.IntegerValue();
         case PropertyListNode::Type::Boolean:
-            return type == BooleanType && *text == (read.BooleanValue() ? TrueText : FalseText);
+            return type == BooleanType && text == (read.BooleanValue() ? "true" : "false");
         case PropertyListNode::Type::Data:
-            return type == DataType && isBase64Of(*text, read.Bytes());
+            return type == DataType && isBase64Of(text, read.Bytes());
         case PropertyListNode::Type::Real:
             return type == RealType;
         case PropertyListNode::Type::Date:
@@ -247,6 +233,7 @@ private:
 
     std::vector<Level> levels_;
     XmlText text_;
+    QByteArray converted_; // a stored text that UTF-8 could not hold as it stood
 };
 
 bool plistConversionCheck::Same(const plistDict &root, const PropertyListTree &read)

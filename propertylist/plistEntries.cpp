@@ -1,5 +1,7 @@
 #include "plistEntries.h"
 
+#include "AsciiText.h"
+#include "plistTypeNames.h"
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +22,10 @@ public:
     {
         // The format's own names first, in a fixed order; the empty name is
         // that of an entry that has a value text but was given no type.
-        for (const char *name : {"", "string", "integer", "real", "boolean", "date", "data", "dict", "array"})
-            add(QString::fromLatin1(name));
+        using namespace plistTypeNames;
+        for (const QString &name : {QString(), StringType, IntegerType, RealType, BooleanType, DateType,
+                                    DataType, DictType, ArrayType})
+            add(name);
     }
 
     plistEntries::TypeId id(const QString &name)
@@ -103,11 +107,6 @@ uint32_t asciiHash(QByteArrayView key)
     for (const char c : key)
         h.add(char16_t(uchar(c)));
     return h.value();
-}
-
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return (uchar(c) & 0x80) == 0; });
 }
 
 uint32_t checkedSize(qsizetype size)
@@ -291,7 +290,7 @@ qsizetype plistEntries::Append(QStringView key, TypeId type)
 
 qsizetype plistEntries::PutUtf8(QByteArrayView key, TypeId type)
 {
-    if (!isAscii(key))
+    if (!IsAscii(key))
         return Put(QString::fromUtf8(key), type);
     if (count_ > SmallCount && !index_)
         rebuildIndex();
@@ -310,7 +309,7 @@ qsizetype plistEntries::PutUtf8(QByteArrayView key, TypeId type)
 
 qsizetype plistEntries::AppendUtf8(QByteArrayView key, TypeId type)
 {
-    if (!isAscii(key))
+    if (!IsAscii(key))
         return Append(QString::fromUtf8(key), type);
     Entry e{};
     e.keyLength = checkedSize(key.size());
@@ -406,7 +405,7 @@ uint32_t plistEntries::keyHash(qsizetype position) const
 {
     const Entry &e = entries_[position];
     const QByteArrayView stored = bytes(e.key, e.keyLength);
-    if ((e.flags & Utf16KeyFlag) || !isAscii(stored))
+    if ((e.flags & Utf16KeyFlag) || !IsAscii(stored))
         return hashOf(Key(position));
     return asciiHash(stored);
 }
@@ -567,12 +566,6 @@ void plistEntries::rebuildIndex()
             s = (s + 1) & mask;
         index.table[s] = int32_t(i);
     }
-}
-
-bool plistValues::HasKey(const QString &key) const
-{
-    const qsizetype i = entries_.IndexOf(key);
-    return i >= 0 && entries_.HasText(i);
 }
 
 QString plistValues::Value(const QString &key) const

@@ -59,7 +59,8 @@ public:
     qsizetype Put(QStringView key, TypeId type);
     // Adds an entry whose key the caller knows to be new.
     qsizetype Append(QStringView key, TypeId type);
-    // The same for a key in valid UTF-8.
+    // The same for a key in UTF-8; one that is not valid UTF-8 is taken with
+    // replacement characters, as a line of it would be decoded.
     qsizetype PutUtf8(QByteArrayView key, TypeId type);
     qsizetype AppendUtf8(QByteArrayView key, TypeId type);
     void SetTextUtf8(qsizetype position, QByteArrayView utf8);
@@ -133,7 +134,6 @@ public:
     plistValues(const plistValues &) = delete;
     plistValues &operator=(const plistValues &) = delete;
 
-    bool HasKey(const QString &key) const;
     QString Value(const QString &key) const;
     std::optional<QString> Lookup(const QString &key) const;
     // Only a key that has an entry keeps a value text.

@@ -1,5 +1,6 @@
 #include "plistReader.h"
 
+#include "AsciiText.h"
 #include "plistDict.h"
 #include "plistTypeNames.h"
 #include "TextInputStream.h"
@@ -12,30 +13,6 @@
 #include <QString>
 
 namespace {
-
-bool isAscii(QByteArrayView text)
-{
-    const char *p = text.data();
-    const char *const end = p + text.size();
-    uint64_t seen = 0;
-    for (; end - p >= 8; p += 8) {
-        uint64_t word;
-        std::memcpy(&word, p, 8);
-        seen |= word;
-    }
-    for (; p < end; ++p)
-        seen |= uchar(*p);
-    return (seen & 0x8080808080808080ULL) == 0;
-}
-
-// isAscii for the few bytes of a tag.
-bool shortAscii(QByteArrayView text)
-{
-    for (const char c : text)
-        if (uchar(c) & 0x80)
-            return false;
-    return true;
-}
 
 // Whether two ASCII characters differ with letter case ignored.
 bool differ(uchar x, uchar y)
@@ -62,7 +39,7 @@ bool same(QByteArrayView a, QByteArrayView b)
         return true;
     // Texts of different lengths in bytes are the same only in other
     // characters than ASCII.
-    if (shortAscii(a.sliced(n)) && shortAscii(b.sliced(n)))
+    if (IsAscii(a.sliced(n)) && IsAscii(b.sliced(n)))
         return false;
     return plistDict::SameText(QString::fromUtf8(a), QString::fromUtf8(b));
 }
@@ -71,7 +48,7 @@ bool same(QByteArrayView a, QByteArrayView b)
 QByteArrayView leftUnits(QByteArrayView text, qsizetype count)
 {
     const QByteArrayView head = text.first(std::min(count, text.size()));
-    if (shortAscii(head))
+    if (IsAscii(head))
         return head;
     return text.first(QString::fromUtf8(text).left(count).toUtf8().size());
 }
@@ -80,14 +57,14 @@ QByteArrayView leftUnits(QByteArrayView text, qsizetype count)
 QByteArrayView rightUnits(QByteArrayView text, qsizetype count)
 {
     const QByteArrayView tail = text.last(std::min(count, text.size()));
-    if (shortAscii(tail))
+    if (IsAscii(tail))
         return tail;
     return text.last(QString::fromUtf8(text).right(count).toUtf8().size());
 }
 
 qsizetype units(QByteArrayView text)
 {
-    return isAscii(text) ? text.size() : QString::fromUtf8(text).size();
+    return IsAscii(text) ? text.size() : QString::fromUtf8(text).size();
 }
 
 bool equalBytes(QByteArrayView a, QByteArrayView b)
@@ -99,7 +76,7 @@ bool equalBytes(QByteArrayView a, QByteArrayView b)
 // told apart at their second byte.
 bool isKeyTag(QByteArrayView head)
 {
-    if (head.size() == 5 && shortAscii(head))
+    if (head.size() == 5 && IsAscii(head))
         return head[0] == '<' && (head[1] | 0x20) == 'k' && (head[2] | 0x20) == 'e' &&
                (head[3] | 0x20) == 'y' && head[4] == '>';
     return same(head, "<key>");
@@ -368,7 +345,7 @@ plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayVi
 
     // The names looked for here take 4 to 6 bytes in ASCII; a tag of any
     // other length can only match them in other characters.
-    const bool named = (tag.size() >= 4 && tag.size() <= 6) || !isAscii(tag);
+    const bool named = (tag.size() >= 4 && tag.size() <= 6) || !IsAscii(tag);
     const bool isTrue = named && same(tag, "true/");
     if (isTrue || (named && same(tag, "false/"))) {
         f.currentType = "boolean";
@@ -424,11 +401,6 @@ void plistReader::putEntry(Frame &f, plistEntries::TypeId type)
 {
     plistEntries &entries = f.node->types;
     const QByteArrayView key = view(f.currentKey);
-    if (!QUtf8StringView(key).isValidUtf8()) {
-        // As the line would have been decoded, with replacement characters.
-        f.position = entries.Put(QString::fromUtf8(key), type);
-        return;
-    }
     // An array's keys are its indexes, each new.
     f.position = f.node->isArray ? entries.AppendUtf8(key, type) : entries.PutUtf8(key, type);
 }
@@ -442,7 +414,7 @@ void plistReader::setValue(Frame &f, QByteArrayView text)
         if (f.position < 0)
             return;
     }
-    if (isAscii(text) || QUtf8StringView(text).isValidUtf8())
+    if (IsAscii(text) || QUtf8StringView(text).isValidUtf8())
         entries.SetTextUtf8(f.position, text);
     else
         entries.SetText(f.position, QString::fromUtf8(text));
