@@ -4,6 +4,8 @@
 #include "FolderItem.h"
 #include "PropertyListTree.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -11,6 +13,7 @@
 #include <plist/plist.h>
 #include <QFile>
 #include <QSaveFile>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,20 @@ struct ArrayIterator
     plist_array_iter iter = nullptr;
 };
 
+double realOf(plist_t node)
+{
+    double value = 0;
+    plist_get_real_val(node, &value);
+    return value;
+}
+
+// Reals are the same by their bits, so that -0.0 is not 0.0; a NaN is any NaN,
+// as the XML form keeps none of its bits.
+bool sameReal(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
+}
+
 // The XML form keeps dates to the whole second only, so dates and reals are
 // compared exactly for the binary form alone; everything else must come back
 // exactly, in the same order.
@@ -99,8 +116,9 @@ bool same(plist_t a, plist_t b, bool exact)
         return true;
     }
     case PLIST_DATE:
-    case PLIST_REAL:
         return !exact || plist_compare_node_value(a, b);
+    case PLIST_REAL:
+        return !exact || sameReal(realOf(a), realOf(b));
     default:
         return plist_compare_node_value(a, b);
     }
@@ -161,20 +179,67 @@ bool startsWith(const char *at, const char *end, QByteArrayView prefix)
     return end - at >= prefix.size() && std::memcmp(at, prefix.data(), size_t(prefix.size())) == 0;
 }
 
-// libplist's XML with its texts made fit for the store's reader. Markup holds
-// no CR and a text no "<": a text runs from a string or key tag to the next "<".
-QByteArray forTheStoreReader(QByteArrayView xml)
+// Counts the reals of the tree in the order that its XML form writes them,
+// and notes which are -0.0: libplist writes those without their sign.
+void findNegativeZeros(plist_t node, std::vector<size_t> &found, size_t &reals)
 {
+    switch (plist_get_node_type(node)) {
+    case PLIST_DICT: {
+        DictIterator entries(node);
+        plist_t value;
+        while (entries.next(&value))
+            findNegativeZeros(value, found, reals);
+        break;
+    }
+    case PLIST_ARRAY: {
+        ArrayIterator elements(node);
+        while (const plist_t element = elements.next())
+            findNegativeZeros(element, found, reals);
+        break;
+    }
+    case PLIST_REAL: {
+        const double value = realOf(node);
+        if (value == 0 && std::signbit(value))
+            found.push_back(reals);
+        ++reals;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// libplist's XML of tree with its texts made fit for the store's reader, and
+// its negative zeros signed. Markup holds no CR and a text no "<": a text runs
+// from a string or key tag to the next "<".
+QByteArray forTheStoreReader(QByteArrayView xml, plist_t tree)
+{
+    std::vector<size_t> negativeZeros;
+    size_t reals = 0;
+    findNegativeZeros(tree, negativeZeros, reals);
+    auto nextZero = negativeZeros.cbegin();
+    reals = 0;
+
     QByteArray out;
     const char *const end = xml.data() + xml.size();
     const char *copied = xml.data();
     const char *at = xml.data();
     while ((at = static_cast<const char *>(std::memchr(at, '<', size_t(end - at))))) {
         const bool key = startsWith(at, end, "<key>");
-        if (key || startsWith(at, end, "<string>"))
+        if (key || startsWith(at, end, "<string>")) {
             at = replaceInText(out, copied, at + (key ? 5 : 8), end, key);
-        else
+        } else if (nextZero != negativeZeros.cend() && startsWith(at, end, "<real>") &&
+                   reals++ == *nextZero) {
+            ++nextZero;
+            at += 6;
+            const char *close = static_cast<const char *>(std::memchr(at, '<', size_t(end - at)));
+            if (!close)
+                break;
+            out.append(copied, at - copied).append("-0.0");
+            copied = at = close;
+        } else {
             ++at;
+        }
     }
     // Most files need nothing replaced: they are not copied at all.
     if (copied == xml.data())
@@ -234,8 +299,8 @@ bool convert(const FolderItem &file, bool toBinary)
     const Output output = write(tree.get(), toBinary, written);
     if (written.isEmpty())
         return false;
-    const QByteArray converted =
-        toBinary ? QByteArray::fromRawData(written.data(), written.size()) : forTheStoreReader(written);
+    const QByteArray converted = toBinary ? QByteArray::fromRawData(written.data(), written.size())
+                                          : forTheStoreReader(written, tree.get());
     const Tree back = parse(converted);
     if (!back || !same(tree.get(), back.get(), toBinary))
         return false;
@@ -256,7 +321,7 @@ bool PropertyListConverter::ToXML(const FolderItem &from, const FolderItem &to, 
         return false;
     QByteArrayView written;
     const Output output = write(tree.get(), false, written);
-    if (written.isEmpty() || !writeWorkingFile(to, forTheStoreReader(written)))
+    if (written.isEmpty() || !writeWorkingFile(to, forTheStoreReader(written, tree.get())))
         return false;
     read = PropertyListTree(tree.release());
     return true;

@@ -48,6 +48,14 @@ bool PropertyListNode::BooleanValue() const
     return value != 0;
 }
 
+double PropertyListNode::RealValue() const
+{
+    double value = 0;
+    if (GetType() == Type::Real)
+        plist_get_real_val(node_, &value);
+    return value;
+}
+
 quint64 PropertyListNode::IntegerValue() const
 {
     uint64_t value = 0;

@@ -19,6 +19,7 @@ public:
     bool BooleanValue() const;
     // As the file holds it: a negative number in two's complement.
     quint64 IntegerValue() const;
+    double RealValue() const;
     // A string's text in UTF-8; a data element's bytes.
     QByteArrayView Text() const;
     QByteArrayView Bytes() const;

@@ -90,6 +90,7 @@ bool TextInputStream::fill()
     if (pos_ < buffer_.size())
         return true;
     pos_ = 0;
+    lineFeed_ = -1;
     if (!file_.isOpen()) {
         buffer_.clear();
         return false;
@@ -109,9 +110,13 @@ QByteArrayView TextInputStream::nextLine(QByteArray &spanning)
     while (fill()) {
         const char *begin = buffer_.constData() + pos_;
         const qsizetype available = buffer_.size() - pos_;
-        const char *end = static_cast<const char *>(std::memchr(begin, '\n', available));
-        if (!end)
-            end = begin + available;
+        // The next LF is looked for once, not at every line: in a file whose
+        // lines end in CR alone that would read to the buffer's end each time.
+        if (lineFeed_ < pos_) {
+            const void *lf = std::memchr(begin, '\n', available);
+            lineFeed_ = lf ? static_cast<const char *>(lf) - buffer_.constData() : buffer_.size();
+        }
+        const char *end = buffer_.constData() + lineFeed_;
         if (const void *cr = std::memchr(begin, '\r', end - begin))
             end = static_cast<const char *>(cr);
         if (end == begin + available) {

@@ -43,6 +43,7 @@ private:
     QFile file_;
     QByteArray buffer_;
     qsizetype pos_ = 0;
+    qsizetype lineFeed_ = -1; // where the buffer's next LF stands, or its size when it holds none
     // Each line on its own; a byte-order mark is kept as the character it is.
     QStringDecoder decoder_{QStringDecoder::Utf8,
                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};

@@ -2,6 +2,8 @@
 
 #include "plistConversionCheck.h"
 #include "plistPrologue.h"
+#include "plistReader.h"
+#include "plistXmlReader.h"
 #include "PropertyListConverter.h"
 #include "PropertyListTree.h"
 #include "TextInputStream.h"
@@ -19,13 +21,34 @@ const QStringList NewFileHeaders = {
     QStringLiteral("<dict>"),
 };
 
-// The file is written in UTF-8 whatever it was read in: its XML declaration
-// must say so.
-void declareUtf8(QString &line)
+// The file is written in UTF-8 whatever it was read in: its XML declaration,
+// which may run over several lines, must say so.
+void declareUtf8(QStringList &lines, qsizetype first)
 {
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(^(<\?xml\s[^>]*encoding\s*=\s*)(["'])[^"']*\2)"));
-    line.replace(declaration, QStringLiteral(R"(\1\2UTF-8\2)"));
+    qsizetype last = first;
+    while (last + 1 < lines.size() && !lines[last].contains(u'>'))
+        ++last;
+    QString declaration = lines.mid(first, last - first + 1).join(u'\n');
+    static const QRegularExpression encoding(
+        QStringLiteral(R"(^(\s*<\?xml\s[^>]*encoding\s*=\s*)(["'])[^"']*\2)"));
+    declaration.replace(encoding, QStringLiteral(R"(\1\2UTF-8\2)"));
+    const QStringList rewritten = declaration.split(u'\n');
+    std::copy(rewritten.begin(), rewritten.end(), lines.begin() + first);
+}
+
+// The whole text of a file, its lines ended by LF, as its reader reads it.
+QString wholeText(const FolderItem &file)
+{
+    QByteArray text;
+    if (std::unique_ptr<TextInputStream> stream = file.OpenAsTextFile()) {
+        while (!stream->IsEOF())
+            text.append(stream->ReadUtf8Line()).append('\n');
+    }
+    QString decoded = QString::fromUtf8(text);
+    // A byte-order mark is read as the character it is.
+    if (decoded.startsWith(QChar(0xfeff)))
+        decoded.remove(0, 1);
+    return decoded;
 }
 
 // Moves the file to its name followed by ".unreadable", or by ".unreadable-2"
@@ -96,7 +119,7 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
     }
     stream = file.OpenAsTextFile();
     const qsizetype firstHeader = headers.size();
-    const bool read = ReadHeaders(stream.get());
+    const bool read = ReadHeaders(stream.get(), file);
     if (stream)
         stream->Close();
     if (!read)
@@ -109,7 +132,7 @@ bool plist::ReadWorkingCopy(const PropertyListTree &read)
 {
     std::unique_ptr<TextInputStream> stream = savePath.OpenAsTextFile();
     const qsizetype headerCount = headers.size();
-    const bool found = ReadHeaders(stream.get());
+    const bool found = ReadHeaders(stream.get(), savePath);
     if (stream)
         stream->Close();
     if (!found) {
@@ -128,7 +151,7 @@ bool plist::ReadWorkingCopy(const PropertyListTree &read)
 // The lines up to the top dictionary's opening tag, then the top dictionary
 // itself; false when the file holds none. A file of nothing but blanks holds
 // an empty one.
-bool plist::ReadHeaders(TextInputStream *stream)
+bool plist::ReadHeaders(TextInputStream *stream, const FolderItem &file)
 {
     const qsizetype first = headers.size();
     plistPrologue prologue;
@@ -139,8 +162,8 @@ bool plist::ReadHeaders(TextInputStream *stream)
     }
     if (found == plistPrologue::Result::Dict || found == plistPrologue::Result::EmptyDict) {
         if (stream->Converted())
-            declareUtf8(headers[first]);
-        ReadTop(*stream, prologue, found == plistPrologue::Result::EmptyDict);
+            declareUtf8(headers, first);
+        ReadTop(*stream, prologue, found == plistPrologue::Result::EmptyDict, file);
         return true;
     }
     if (!stream || found != plistPrologue::Result::NotYet || !prologue.Blank())
@@ -152,14 +175,29 @@ bool plist::ReadHeaders(TextInputStream *stream)
 // The last header line ends with the top dictionary's opening tag, which an
 // empty one written "<dict/>" gets in its full form; whatever follows the tag
 // on that line is read as the first of its entries.
-void plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty)
+//
+// The reader is made for the writer's layout. Where a file strides outside
+// it, the file is read again as XML, and that reading holds unless the file
+// is no XML at all.
+void plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty,
+                    const FolderItem &file)
 {
     QString &line = headers.last();
     const QString rest = line.mid(prologue.End());
     line = empty ? line.left(prologue.Start()) + QStringLiteral("<dict>") : line.left(prologue.End());
-    if (!empty && !rest.trimmed().isEmpty())
+    root->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
+    if (empty)
+        return;
+    if (!rest.trimmed().isEmpty())
         stream.PutBack(rest);
-    root->Load(&stream, QStringLiteral("root"), false, nullptr, this, !empty);
+    plistReader reader(stream);
+    reader.Read(*root);
+    if (!reader.OutsideLayout())
+        return;
+    auto xmlRoot = std::make_unique<plistDict>();
+    xmlRoot->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
+    if (plistXmlReader::Read(wholeText(file), *xmlRoot))
+        root = std::move(xmlRoot);
 }
 
 // A file that holds no property list is never written over: it is set aside

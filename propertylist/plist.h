@@ -70,8 +70,8 @@ private:
     // looks at values, "keySearch" at keys.
     bool ReadStructure(plistDict *node, const QString &text, const QString &mode);
     bool ReadWorkingCopy(const PropertyListTree &read);
-    bool ReadHeaders(TextInputStream *stream);
-    void ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty);
+    bool ReadHeaders(TextInputStream *stream, const FolderItem &file);
+    void ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty, const FolderItem &file);
     void StartAfresh(const FolderItem &file, bool firstChoice, qsizetype firstHeader);
     void StartNewFile(qsizetype firstHeader);
     void Fail(const QString &message);

@@ -6,7 +6,9 @@
 #include "PropertyListTree.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <QByteArray>
@@ -126,6 +128,32 @@ std::optional<quint64> integerOf(QByteArrayView text)
     return value;
 }
 
+// A real's text as an XML reader takes it: a decimal number, or an infinity
+// or NaN written as a word.
+std::optional<double> realOf(QByteArrayView text)
+{
+    const bool negative = text.startsWith('-');
+    const QByteArrayView word = negative || text.startsWith('+') ? text.sliced(1) : text;
+    const auto is = [word](const char *name) { return word.compare(name, Qt::CaseInsensitive) == 0; };
+    if (is("inf") || is("infinity"))
+        return negative ? -HUGE_VAL : HUGE_VAL;
+    if (is("nan"))
+        return std::nan("");
+    double value = 0;
+    const char *const last = text.data() + text.size();
+    const auto [end, failure] = std::from_chars(text.data(), last, value);
+    if (text.isEmpty() || failure != std::errc() || end != last)
+        return std::nullopt;
+    return value;
+}
+
+// Reals are the same by their bits, so that -0.0 is not 0.0; a NaN is any NaN.
+bool sameReal(std::optional<double> a, double b)
+{
+    return a &&
+           ((std::isnan(*a) && std::isnan(b)) || std::bit_cast<quint64>(*a) == std::bit_cast<quint64>(b));
+}
+
 // Whether text is the base64 form of bytes as libplist writes it (with
 // padding), once the store has joined its lines.
 bool isBase64Of(QByteArrayView text, QByteArrayView bytes)
@@ -223,7 +251,7 @@ private:
         case PropertyListNode::Type::Data:
             return type == DataType && isBase64Of(text, read.Bytes());
         case PropertyListNode::Type::Real:
-            return type == RealType;
+            return type == RealType && sameReal(realOf(text), read.RealValue());
         case PropertyListNode::Type::Date:
             return type == DateType;
         default:

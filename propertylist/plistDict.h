@@ -221,6 +221,7 @@ protected:
 private:
     friend class plistConversionCheck;
     friend class plistReader;
+    friend class plistXmlReader;
 
     static bool SameTextUnicode(QStringView a, QStringView b);
 

@@ -100,6 +100,26 @@ private:
     std::vector<qsizetype> next_;
 };
 
+// The element name for a type name: what an XML reader would take for the
+// name of the element that the writer writes, up to a blank (after which it
+// would read attributes); empty when that is no name at all, as a type name
+// read from a broken file may be ("/plist", "!-- note --").
+QByteArrayView elementName(QByteArrayView typeName)
+{
+    const auto isNameByte = [](uchar c, bool first) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80 ||
+               (!first && ((c >= '0' && c <= '9') || c == '.' || c == '-'));
+    };
+    qsizetype end = 0;
+    while (end < typeName.size() && uchar(typeName[end]) > ' ')
+        ++end;
+    const QByteArrayView name = typeName.first(end);
+    for (qsizetype i = 0; i < name.size(); ++i)
+        if (!isNameByte(uchar(name[i]), i == 0))
+            return {};
+    return name;
+}
+
 } // namespace
 
 void plistDict::Write(TextOutputStream &out, int level) const
@@ -167,6 +187,11 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
 
         const qsizetype position = f.entry++;
         const QString &typeName = entries.ValueAt(position);
+        const QByteArrayView typeText = elementName(plistEntries::TypeNameUtf8(entries.typeOf(position)));
+        // An entry that no element can hold is no value of the file: it is
+        // markup that a broken file left, and writing it would break the file.
+        if (typeText.isEmpty())
+            continue;
         if (!f.node->isArray) {
             startWith(f.level, "<key>");
             line.append(entries.KeyUtf8(position, converted));
@@ -197,7 +222,6 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             startWith(f.level, text.compare("true", Qt::CaseInsensitive) == 0 ? "<true/>" : "<false/>");
             sink(line.view());
         } else {
-            const QByteArrayView typeText = plistEntries::TypeNameUtf8(entries.typeOf(position));
             startWith(f.level, "<");
             line.append(typeText);
             line.append(">");

@@ -44,13 +44,33 @@ bool same(QByteArrayView a, QByteArrayView b)
     return plistDict::SameText(QString::fromUtf8(a), QString::fromUtf8(b));
 }
 
+// The length in UTF-16 units of the UTF-8 sequence that begins with lead.
+int unitsOf(uchar lead)
+{
+    return lead >= 0xf0 ? 2 : 1;
+}
+
+// Whether a byte continues a UTF-8 sequence.
+bool continues(uchar c)
+{
+    return (c & 0xc0) == 0x80;
+}
+
 // The bytes of text that its first count characters (UTF-16 units) take.
+// Only those are looked at, so that a long text costs no more than a short.
 QByteArrayView leftUnits(QByteArrayView text, qsizetype count)
 {
     const QByteArrayView head = text.first(std::min(count, text.size()));
     if (IsAscii(head))
         return head;
-    return text.first(QString::fromUtf8(text).left(count).toUtf8().size());
+    qsizetype at = 0;
+    for (qsizetype taken = 0; at < text.size() && taken < count;) {
+        taken += unitsOf(uchar(text[at]));
+        do
+            ++at;
+        while (at < text.size() && continues(uchar(text[at])));
+    }
+    return text.first(at);
 }
 
 // The same for its last count characters.
@@ -59,7 +79,14 @@ QByteArrayView rightUnits(QByteArrayView text, qsizetype count)
     const QByteArrayView tail = text.last(std::min(count, text.size()));
     if (IsAscii(tail))
         return tail;
-    return text.last(QString::fromUtf8(text).right(count).toUtf8().size());
+    qsizetype at = text.size();
+    for (qsizetype taken = 0; at > 0 && taken < count;) {
+        do
+            --at;
+        while (at > 0 && continues(uchar(text[at])));
+        taken += unitsOf(uchar(text[at]));
+    }
+    return text.sliced(at);
 }
 
 qsizetype units(QByteArrayView text)
@@ -132,6 +159,32 @@ qsizetype findClosing(QByteArrayView text, QByteArrayView name, bool bracket)
             return at;
     }
     return -1;
+}
+
+// Whether text, from a closing tag that findClosing found at at, holds that
+// tag and nothing after it.
+bool closesAtEnd(QByteArrayView text, qsizetype at, QByteArrayView name)
+{
+    const QByteArrayView rest = text.sliced(at + 2);
+    return rest.size() == leftUnits(rest, units(name)).size() + 1 && rest.back() == '>';
+}
+
+// Whether a tag, without its angle brackets, is an element's name as the
+// writer writes it, or that name closed ("/name") or empty ("name/"). A
+// comment, a processing instruction, CDATA, a blank or an attribute is not.
+bool isPlainTag(QByteArrayView tag)
+{
+    if (tag.startsWith('/'))
+        tag = tag.sliced(1);
+    else if (tag.endsWith('/'))
+        tag.chop(1);
+    if (tag.isEmpty())
+        return false;
+    for (const char c : tag)
+        if (uchar(c) <= ' ' || c == '/' || c == '!' || c == '?' || c == '=' || c == '"' || c == '\'' ||
+            c == '<')
+            return false;
+    return true;
 }
 
 // The field is exactly "</", the tag and ">".
@@ -266,6 +319,10 @@ void plistReader::readLine(const Frame &f)
     const char *p = begin;
     while (p < end && (uchar(*p) < 32 || (*p == ' ' && !f.open)))
         ++p;
+    // An XML reader keeps what begins a value's later line; only a data
+    // value is laid out with indentation.
+    if (f.open && p != begin && !same(view(f.openTag), "data"))
+        outside_ = true;
     next_ = p - begin;
     inLine_ = true;
 }
@@ -293,6 +350,10 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
         const QByteArrayView end = rightUnits(key, 6);
         if (same(end, "</key>"))
             key.chop(end.size());
+        else
+            outside_ = true;
+        if (key.contains('<'))
+            outside_ = true;
         f.currentKey.assign(key.data(), size_t(key.size()));
         f.position = -1;
         last_ = key;
@@ -304,8 +365,11 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
 
     if (f.open && !isClosingTag(field, view(f.openTag))) {
         const qsizetype at = findClosing(field, view(f.openTag), true);
-        if (at >= 0)
+        if (at >= 0) {
+            outside_ = outside_ || !closesAtEnd(field, at, view(f.openTag));
             field = field.first(at);
+        }
+        outside_ = outside_ || field.contains('<');
         appendDecoded(f.pending, field);
         if (at >= 0) {
             f.open = false;
@@ -316,14 +380,22 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
     }
 
     const qsizetype gt = field.indexOf('>');
-    if (gt < 0)
+    if (gt < 0) {
+        outside_ = outside_ || !field.isEmpty();
         return nullptr;
+    }
     QByteArrayView tag = field.first(gt);
     if (tag.startsWith('<'))
         tag = tag.sliced(1);
+    else
+        outside_ = true;
+    outside_ = outside_ || !isPlainTag(tag);
     if (!equalBytes(view(f.openTag), tag))
         f.openTag.assign(tag.data(), size_t(tag.size()));
     if ((tag.startsWith('/') && same(tag.sliced(1), view(f.currentType))) || same(tag, "/key")) {
+        // The writer closes only a value that runs over lines, on a line
+        // of its own.
+        outside_ = outside_ || !f.open || gt + 1 != field.size() || same(tag, "/key");
         f.open = false;
         setValue(f, view(f.pending));
         f.pending.clear();
@@ -335,6 +407,8 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
 plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayView tag, qsizetype afterTag)
 {
     plistDict &node = *f.node;
+    // A closing tag that closes nothing.
+    outside_ = outside_ || tag.startsWith('/');
     if (node.isArray) {
         ++node.indexOf;
         std::array<char, 16> digits;
@@ -348,6 +422,7 @@ plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayVi
     const bool named = (tag.size() >= 4 && tag.size() <= 6) || !IsAscii(tag);
     const bool isTrue = named && same(tag, "true/");
     if (isTrue || (named && same(tag, "false/"))) {
+        outside_ = outside_ || afterTag != field.size();
         f.currentType = "boolean";
         putEntry(f, typeOf("boolean"));
         setValue(f, isTrue ? "true" : "false");
@@ -357,11 +432,15 @@ plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayVi
     const bool empty = tag.endsWith('/');
     if (empty)
         tag.chop(1);
+    // "<true></true>" is "<true/>" to an XML reader.
+    outside_ = outside_ || (!empty && named && (same(tag, "true") || same(tag, "false")));
     f.currentType.assign(tag.data(), size_t(tag.size()));
     putEntry(f, typeOf(tag));
 
     const bool isArray = named && same(tag, "array");
-    if (isArray || (named && same(tag, "dict"))) {
+    const bool container = isArray || (named && same(tag, "dict"));
+    outside_ = outside_ || ((container || empty) && afterTag != field.size());
+    if (container) {
         const QString key = QString::fromUtf8(view(f.currentKey));
         auto child = std::make_unique<plistDict>();
         child->Begin(key, isArray, &node, node.rootClass);
@@ -383,6 +462,7 @@ plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayVi
     const qsizetype close = findClosing(after, tag, false);
     f.pending.clear();
     if (close >= 0) {
+        outside_ = outside_ || !closesAtEnd(after, close, tag) || after.first(close).contains('<');
         appendDecoded(f.pending, after.first(close));
         setValue(f, view(f.pending));
         return nullptr;
@@ -393,6 +473,7 @@ plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayVi
     setValue(f, QByteArrayView(""));
     if (!after.contains('>'))
         appendDecoded(f.pending, after);
+    outside_ = outside_ || after.contains('>') || after.contains('<');
     return nullptr;
 }
 

@@ -34,6 +34,10 @@ public:
     // and of every node below it, up to the node's end tag or the end of the
     // stream.
     void Read(plistDict &node);
+    // Whether what was read stands outside the layout the reader is made
+    // for, where an XML reader may read it otherwise: a comment, CDATA, a
+    // blank inside a tag or between elements, text after an end tag.
+    bool OutsideLayout() const { return outside_; }
 
 private:
     struct Frame;
@@ -56,6 +60,7 @@ private:
     qsizetype next_ = -1; // where the next field of the line begins; -1 when none is left
     bool inLine_ = false; // a line has been read whose end has not been handled
     QByteArrayView last_; // what the handling of the last field left, within line_
+    bool outside_ = false;
     std::string decoded_;
     // The type numbers of the tags met so far; a file has few.
     std::vector<std::pair<std::string, plistEntries::TypeId>> types_;

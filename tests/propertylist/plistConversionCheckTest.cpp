@@ -57,9 +57,19 @@ TEST(plistConversionCheck, ComparesWhatAnXmlReaderReads)
         {"<key>a</key><data>AAEC</data>\n", "<key>a</key>\n<data>\nAAED\n</data>\n", false},
         {"<key>a</key><data>AAE=</data>\n", "<key>a</key>\n<data>\nAAE\n</data>\n", false},
         {"<key>a</key><data>AAEC</data>\n", "<key>a</key>\n<data>\nAA*C\n</data>\n", false},
-        // The XML form keeps reals and dates only as texts of its own.
-        {"<key>a</key><real>0.1</real><key>d</key><date>2020-01-01T00:00:00Z</date>\n",
-         "<key>a</key>\n<real>0.2</real>\n<key>d</key>\n<date>2021-01-01T00:00:00Z</date>\n", true},
+        // The XML form keeps dates to the second only; reals it keeps exactly,
+        // down to the sign of a zero.
+        {"<key>d</key><date>2020-01-01T00:00:00Z</date>\n",
+         "<key>d</key>\n<date>2021-01-01T00:00:00Z</date>\n", true},
+        {"<key>a</key><real>0.1</real>\n", "<key>a</key>\n<real>0.2</real>\n", false},
+        {"<key>a</key><real>0.1</real><key>b</key><real>-1e300</real><key>c</key><real>-infinity</real>"
+         "<key>d</key><real>nan</real><key>e</key><real>-0.0</real>\n",
+         "<key>a</key>\n<real>0.10000000000000001</real>\n<key>b</key>\n<real>-1e+300</real>\n"
+         "<key>c</key>\n<real>-Infinity</real>\n<key>d</key>\n<real>NaN</real>\n<key>e</key>\n<real>-0.0</"
+         "real>\n",
+         true},
+        {"<key>a</key><real>-0.0</real>\n", "<key>a</key>\n<real>0.0</real>\n", false},
+        {"<key>a</key><real>1</real>\n", "<key>a</key>\n<real>1x</real>\n", false},
         {"<key>a</key><real>0.1</real>\n", "<key>a</key>\n<string>0.1</string>\n", false},
         {"<key>a</key><array><dict><key>b</key><true/></dict><array/></array>\n",
          "<key>a</key>\n<array>\n<dict>\n<key>b</key>\n<true/>\n</dict>\n<array/>\n</array>\n", true},
