@@ -1,9 +1,11 @@
 // Loading and saving property-list files, against libplist's XML parser and
 // writer and against a plain line-by-line read of the same file.
 //
-// Two files are made at start: "strings" (100,000 string keys in the top
-// dictionary, about 12 MB) and "records" (an array of 100,000 dicts of six
-// typed values each, about 35 MB).
+// Three files are made at start: "strings" (100,000 string keys in the top
+// dictionary, about 12 MB), "records" (an array of 100,000 dicts of six typed
+// values each, about 35 MB) and "unicode" (50,000 keys and values in other
+// scripts than Latin, about 12 MB). Loading a value that holds stray
+// closing tags before letters of other scripts must stay linear too.
 //
 // Walking a tree: Find over a flat dictionary and over an array of dicts
 // holding as many values, which must cost about the same per value; and a
@@ -32,9 +34,9 @@ struct Files
 {
     Files()
     {
-        const QByteArray contents[] = {stringsFile(), recordsFile()};
-        for (int i = 0; i < 2; ++i) {
-            path[i] = dir.filePath(i == 0 ? "strings.plist" : "records.plist");
+        const QByteArray contents[] = {stringsFile(), recordsFile(), unicodeFile()};
+        for (int i = 0; i < 3; ++i) {
+            path[i] = dir.filePath(QString(Names[i]) + ".plist");
             QFile f(path[i]);
             if (!f.open(QIODevice::WriteOnly) || f.write(contents[i]) != contents[i].size())
                 std::abort();
@@ -42,8 +44,9 @@ struct Files
         }
     }
     QTemporaryDir dir;
-    QString path[2];
-    qint64 bytes[2];
+    static constexpr const char *Names[] = {"strings", "records", "unicode"};
+    QString path[3];
+    qint64 bytes[3];
 };
 
 Files &files()
@@ -63,7 +66,7 @@ QByteArray readAll(const QString &path)
 void label(benchmark::State &state)
 {
     const int which = int(state.range(0));
-    state.SetLabel(which == 0 ? "strings" : "records");
+    state.SetLabel(Files::Names[which]);
     state.SetBytesProcessed(state.iterations() * files().bytes[which]);
 }
 
@@ -118,6 +121,26 @@ void PlistLoad(benchmark::State &state)
         state.ResumeTiming();
     }
     label(state);
+}
+
+// One value of 1 MB whose text holds "</" before a letter of another script
+// at every fourth character: no XML, and read line by line.
+void PlistLoadStrayClosingTags(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("tags.plist");
+    QByteArray text = PlistHeader;
+    text.append("\t<key>tags</key>\n\t<string>").append(QByteArray("</\xc3\xa9x").repeated(1 << 18));
+    text.append("</string>\n</dict>\n</plist>\n");
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        std::abort();
+    f.close();
+    for (auto _ : state) {
+        plist store{FolderItem(path)};
+        benchmark::DoNotOptimize(store.root.get());
+    }
+    state.SetBytesProcessed(state.iterations() * text.size());
 }
 
 void PlistSave(benchmark::State &state)
@@ -287,10 +310,9 @@ void ListboxRestore(benchmark::State &state)
 // loaded tree is released only after the next one has been made. The
 // fastest of five runs is the least disturbed by whatever else the machine
 // does.
-#define PLIST_BENCHMARK(name)                                                                                \
+#define PLIST_BENCHMARK(name, lastArg)                                                                       \
     BENCHMARK(name)                                                                                          \
-        ->Arg(0)                                                                                             \
-        ->Arg(1)                                                                                             \
+        ->DenseRange(0, lastArg)                                                                             \
         ->Unit(benchmark::kMillisecond)                                                                      \
         ->MinWarmUpTime(1)                                                                                   \
         ->MinTime(1)                                                                                         \
@@ -299,13 +321,14 @@ void ListboxRestore(benchmark::State &state)
         ->ComputeStatistics(                                                                                 \
             "min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
 
-PLIST_BENCHMARK(PlainLineRead);
-PLIST_BENCHMARK(PlistLoad);
-PLIST_BENCHMARK(PlistSave);
-PLIST_BENCHMARK(PlainLineWrite);
-PLIST_BENCHMARK(LibplistXmlParse);
-PLIST_BENCHMARK(LibplistXmlWrite);
-PLIST_BENCHMARK(PlistFind);
+PLIST_BENCHMARK(PlainLineRead, 2);
+PLIST_BENCHMARK(PlistLoad, 2);
+PLIST_BENCHMARK(PlistSave, 2);
+PLIST_BENCHMARK(PlainLineWrite, 2);
+PLIST_BENCHMARK(LibplistXmlParse, 2);
+PLIST_BENCHMARK(LibplistXmlWrite, 2);
+PLIST_BENCHMARK(PlistFind, 1);
+BENCHMARK(PlistLoadStrayClosingTags)->Unit(benchmark::kMillisecond)->MinTime(1);
 BENCHMARK(ListboxStore)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(ListboxRestore)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(3)->ReportAggregatesOnly();
 

@@ -390,6 +390,9 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
     else
         outside_ = true;
     outside_ = outside_ || !isPlainTag(tag);
+    // A comment, a processing instruction or a declaration is no entry.
+    if (tag.startsWith('!') || tag.startsWith('?'))
+        return nullptr;
     if (!equalBytes(view(f.openTag), tag))
         f.openTag.assign(tag.data(), size_t(tag.size()));
     if ((tag.startsWith('/') && same(tag.sliced(1), view(f.currentType))) || same(tag, "/key")) {
