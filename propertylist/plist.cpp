@@ -173,7 +173,7 @@ bool plist::ReadHeaders(TextInputStream *stream, const FolderItem &file)
 }
 
 // The last header line ends with the top dictionary's opening tag, which an
-// empty one written "<dict/>" gets in its full form; whatever follows the tag
+// empty one written "<dict/>" gets in its full form ("<dict>"); whatever follows the tag
 // on that line is read as the first of its entries.
 //
 // The reader is made for the writer's layout. Where a file strides outside
@@ -184,7 +184,12 @@ void plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool
 {
     QString &line = headers.last();
     const QString rest = line.mid(prologue.End());
-    line = empty ? line.left(prologue.Start()) + QStringLiteral("<dict>") : line.left(prologue.End());
+    if (!empty)
+        line = line.left(prologue.End());
+    else if (prologue.Start() >= 0)
+        line = line.left(prologue.Start()) + QStringLiteral("<dict>");
+    else
+        line = line.left(prologue.End() - 2) + u'>';
     root->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
     if (empty)
         return;

@@ -213,8 +213,13 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         if (SameText(typeName, u"data")) {
             startWith(f.level, "<data>");
             sink(line.view());
+            // On its own line, where a reader drops what begins a line: a
+            // saved file must read back as it was saved.
+            qsizetype lead = 0;
+            while (lead < text.size() && uchar(text[lead]) < ' ')
+                ++lead;
             start(f.level);
-            line.appendEscaped(text);
+            line.appendEscaped(text.sliced(lead));
             sink(line.view());
             startWith(f.level, "</data>");
             sink(line.view());

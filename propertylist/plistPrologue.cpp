@@ -20,6 +20,10 @@ bool isBlank(QChar c)
 plistPrologue::Result plistPrologue::Scan(QStringView line)
 {
     blank_ = blank_ && std::all_of(line.begin(), line.end(), isBlank);
+    if (dictTag_) {
+        start_ = -1;
+        return tagEnd(line, 0);
+    }
     qsizetype at = 0;
     while (true) {
         if (!markupEnd_.isEmpty()) {
@@ -58,13 +62,26 @@ qsizetype plistPrologue::passedOver(QStringView rest)
     return 0;
 }
 
+// The dictionary's opening tag may hold blanks and attributes, and run on to
+// a later line, as XML allows.
 plistPrologue::Result plistPrologue::element(QStringView line, qsizetype at)
 {
     const QStringView rest = line.mid(at);
-    const bool empty = startsWith(rest, u"<dict/>");
-    if (!empty && !startsWith(rest, u"<dict>"))
+    if (!startsWith(rest, u"<dict") ||
+        (rest.size() > 5 && rest[5] != u'>' && rest[5] != u'/' && !rest[5].isSpace()))
         return Result::NoDict;
+    dictTag_ = true;
     start_ = at;
-    end_ = at + (empty ? 7 : 6);
+    return tagEnd(line, at + 5);
+}
+
+plistPrologue::Result plistPrologue::tagEnd(QStringView line, qsizetype from)
+{
+    const qsizetype close = line.indexOf(u'>', from);
+    if (close < 0)
+        return Result::NotYet;
+    dictTag_ = false;
+    end_ = close + 1;
+    const bool empty = close > 0 && line[close - 1] == u'/';
     return empty ? Result::EmptyDict : Result::Dict;
 }

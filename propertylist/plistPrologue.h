@@ -12,7 +12,8 @@ public:
     enum class Result { NotYet, Dict, EmptyDict, NoDict };
 
     // Looks at the next line. For a dict, Start and End then tell where its
-    // opening tag stands on that line.
+    // opening tag stands on that line; Start is -1 when the tag began on an
+    // earlier line.
     Result Scan(QStringView line);
     qsizetype Start() const { return start_; }
     qsizetype End() const { return end_; }
@@ -22,10 +23,12 @@ public:
 private:
     qsizetype passedOver(QStringView rest);
     Result element(QStringView line, qsizetype at);
+    Result tagEnd(QStringView line, qsizetype from);
 
     // The end of a declaration, comment or tag that runs on from an earlier line.
     QStringView markupEnd_;
     bool blank_ = true;
+    bool dictTag_ = false; // the dictionary's opening tag runs on from an earlier line
     qsizetype start_ = -1;
     qsizetype end_ = -1;
 };

@@ -112,6 +112,11 @@ TEST_F(plistLayoutTest, LegalLayoutsSaveAsTheSameContentInTheStoresOwn)
          "\t<key>a&#10;b</key>\n\t<string>x</string>\n\t<key></key>\n\t<string>y</string>\n"},
         {"data with a comment", document("\t<key>d</key>\n\t<data><!-- c -->AAEC\n\tAwQ=</data>\n"),
          "\t<key>d</key>\n\t<data>\n\tAAECAwQ=\n\t</data>\n"},
+        {"the top dictionary's tag with a blank, an attribute, over two lines",
+         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict id=\"top\" >\n\t<key>a</key>\n\t<dict\n\t/>\n"
+         "\t<key>b</key>\n\t<data>\tAAEC</data>\n</dict>\n</plist>\n",
+         "\t<key>a</key>\n\t<dict/>\n\t<key>b</key>\n\t<data>\n\tAAEC\n\t</data>\n"},
+        {"an empty top dictionary over two lines", "<plist version=\"1.0\">\n<dict\n/>\n</plist>\n", ""},
         {"the end tags of the file on one line",
          QByteArray(PlistHeader) + "\t<key>a</key>\n\t<string>x</string>\n</dict></plist>\n",
          "\t<key>a</key>\n\t<string>x</string>\n"},
@@ -122,7 +127,8 @@ TEST_F(plistLayoutTest, LegalLayoutsSaveAsTheSameContentInTheStoresOwn)
         const std::string own = saved(document(c.own)).toStdString();
         EXPECT_EQ(own, document(c.own).toStdString()) << "the expected body is in the store's layout";
         // The file's own lines before its top dictionary stay as they were.
-        EXPECT_EQ(first.substr(first.find("<dict>\n")), own.substr(own.find("<dict>\n")));
+        const std::string entries = own.substr(own.find("<dict>\n") + 7);
+        EXPECT_TRUE(first.ends_with(entries)) << first << "\ndoes not end with\n" << entries;
         EXPECT_TRUE(wellFormed(QByteArray::fromStdString(first)));
         EXPECT_EQ(saved(QByteArray::fromStdString(first)).toStdString(), first)
             << "a saved file saves again byte for byte";
