@@ -204,20 +204,26 @@ TEST(plistLayout, TheWriterWritesNoElementNameThatReadsAsSomethingElse)
                            "<plist:real>v</plist:real>", "<key>kCustom</key>", "<Custom>v</Custom>"}));
 }
 
-// The XML form of libplist drops the sign of a negative zero.
+// The XML form of libplist drops the sign of a negative zero: in a file that
+// plistlib wrote, and in one that libplist converted.
 TEST_F(plistLayoutTest, ANegativeZeroKeepsItsSignThroughTheBinaryForm)
 {
-    const FolderItem file(dir.filePath("p.plist"));
-    writeFile(file.AbsolutePath(),
+    const FolderItem converted(dir.filePath("converted.plist"));
+    writeFile(converted.AbsolutePath(),
               document("\t<key>z</key>\n\t<real>-0.0</real>\n\t<key>one</key>\n\t<real>1</real>\n"));
-    ASSERT_TRUE(PropertyListConverter::ToBinary(file));
-    for (int run = 1; run <= 2; ++run) {
-        plist store{file};
-        ASSERT_FALSE(store.error) << store.errorMessage.toStdString();
-        EXPECT_TRUE(store.isBinary);
-        const double zero = store.root->GetDouble("z");
-        EXPECT_TRUE(zero == 0 && std::signbit(zero)) << "run " << run;
-        store.Save(true);
-        EXPECT_FALSE(store.error) << store.errorMessage.toStdString();
+    ASSERT_TRUE(PropertyListConverter::ToBinary(converted));
+    const FolderItem plistlib(dir.filePath("plistlib.plist"));
+    writeFile(plistlib.AbsolutePath(), readFile(BRISKO_FIXTURES "/negative-zero-plistlib.plist"));
+    for (const FolderItem &file : {converted, plistlib}) {
+        for (int run = 1; run <= 2; ++run) {
+            plist store{file};
+            ASSERT_FALSE(store.error) << store.errorMessage.toStdString();
+            EXPECT_TRUE(store.isBinary);
+            const double zero = store.root->GetDouble("z");
+            EXPECT_TRUE(zero == 0 && std::signbit(zero)) << file.Name().toStdString() << ", run " << run;
+            EXPECT_EQ(store.root->GetDouble("one"), 1.0);
+            store.Save(true);
+            EXPECT_FALSE(store.error) << store.errorMessage.toStdString();
+        }
     }
 }
