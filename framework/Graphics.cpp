@@ -3,12 +3,29 @@
 #include "Picture.h"
 
 #include <QPainter>
+#include <QPixelFormat>
 #include <QPrinter>
 #include <QtMath>
 
 namespace {
 Graphics::Observer *observer = nullptr;
 constexpr int kMostPixelsPerInch = 450;
+
+// Scaling keeps a picture in its own format, and a palette, or fewer than 8 bits to a colour,
+// cannot hold the in-between colours that smoothing makes: they would come out dithered.
+bool tooFewColoursToSmooth(const QImage &image)
+{
+    const QPixelFormat format = image.pixelFormat();
+    switch (format.colorModel()) {
+    case QPixelFormat::Indexed:
+        return true;
+    case QPixelFormat::RGB:
+    case QPixelFormat::BGR:
+        return qMin(format.redSize(), qMin(format.greenSize(), format.blueSize())) < 8;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 Graphics::Graphics(QPainter &painter) : painter_(&painter)
@@ -91,7 +108,9 @@ void Graphics::DrawForPrint(const QImage &pixels, const QRectF &source, QSizeF p
     }
     const QSize fewer(qMin(qCeil(most.width()), qCeil(source.width())),
                       qMin(qCeil(most.height()), qCeil(source.height())));
-    const QImage region = source == QRectF(pixels.rect()) ? pixels : pixels.copy(source.toAlignedRect());
+    QImage region = source == QRectF(pixels.rect()) ? pixels : pixels.copy(source.toAlignedRect());
+    if (tooFewColoursToSmooth(region))
+        region.convertTo(region.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const QImage resampled = region.scaled(fewer, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     painter_->drawImage(source, resampled);
 }

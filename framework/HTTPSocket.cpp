@@ -255,6 +255,10 @@ void HTTPSocket::Request::Release()
 {
     readable_.reset();
     writable_.reset();
+    // A name lookup, once begun, runs to its end in Qt's own thread, however long the name
+    // server keeps it waiting.
+    if (socket_.state() == QAbstractSocket::HostLookupState)
+        NoteWorkLeftBehind();
     QObject::disconnect(&socket_, nullptr, nullptr, nullptr);
     socket_.abort();
     if (fd_ >= 0)

@@ -6,6 +6,7 @@
 namespace {
 // Every wait that exists, outermost first.
 std::vector<PendingWait *> waits;
+bool workLeftBehind = false;
 } // namespace
 
 PendingWait::PendingWait()
@@ -22,4 +23,14 @@ void PendingWait::AbandonAll()
 {
     for (PendingWait *wait : waits)
         wait->Abandon();
+}
+
+bool PendingWait::LeftWorkBehind()
+{
+    return workLeftBehind;
+}
+
+void PendingWait::NoteWorkLeftBehind()
+{
+    workLeftBehind = true;
 }

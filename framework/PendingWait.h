@@ -14,8 +14,13 @@ public:
     virtual void Abandon() = 0;
     // Ends every wait that exists.
     static void AbandonAll();
+    // Whether an ended wait left behind work that nothing can stop and that the toolkit waits
+    // for when it shuts down, such as a name lookup.
+    static bool LeftWorkBehind();
 
 protected:
     PendingWait();
     ~PendingWait();
+    // Said by a wait that ends while what it waited for goes on regardless.
+    static void NoteWorkLeftBehind();
 };

@@ -8,6 +8,8 @@
 #include "QuitMenuItem.h"
 #include "Window.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <QApplication>
 #include <QFileOpenEvent>
 #include <QHash>
@@ -113,6 +115,12 @@ int Runtime::Entry(int &argc, char **argv, Routine main)
     main();
     int code = exitCode;
     Finalize();
+    // Everything is saved and released by now. The toolkit's shutdown would wait for work that
+    // a quit left behind, such as a name lookup, until the resolver gives up: end without it.
+    if (PendingWait::LeftWorkBehind()) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }
 

@@ -1,4 +1,5 @@
 #include "DrawingRecorder.h"
+#include "FolderItem.h"
 #include "Graphics.h"
 #include "ModalDialogs.h"
 #include "OpenPrinterDialog.h"
@@ -6,7 +7,9 @@
 #include "PrinterSetup.h"
 #include "RenderedPage.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <QComboBox>
 #include <QDialog>
 #include <QPainter>
@@ -40,6 +43,54 @@ QStringList storedImages(const QString &pdf)
             stored << columns[3] + "x" + columns[4] + " " + columns[8];
     }
     return stored;
+}
+
+// Peak signal-to-noise ratio of two pictures of one size, over their colours, in dB.
+double psnr(const QImage &a, const QImage &b)
+{
+    double squares = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            for (const int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q)})
+                squares += d * d;
+        }
+    }
+    if (squares == 0)
+        return std::numeric_limits<double>::infinity();
+    return 10 * std::log10(255.0 * 255.0 * 3 * a.width() * a.height() / squares);
+}
+
+// A scan in 256 colours of its own: smooth shades with grain, most of them far from any colour
+// of a fixed palette.
+QImage paletteScan(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Indexed8);
+    QList<QRgb> colours;
+    for (int i = 0; i < 256; ++i)
+        colours << qRgb(i, 64 + i / 2, 255 - i);
+    image.setColorTable(colours);
+    quint32 seed = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            const int grain = int(seed >> 27) - 16;
+            image.setPixel(x, y,
+                           qBound(0, int(128 + 90 * std::sin(x / 29.0) * std::cos(y / 17.0)) + grain, 255));
+        }
+    }
+    return image;
+}
+
+// Black and white line art with detail finer than the printed page keeps.
+QImage lineArt(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, std::sin(x / 3.0) * std::sin(y / 5.0) + std::sin((x + y) / 40.0) > 0.3);
+    return image;
 }
 
 } // namespace
@@ -222,6 +273,43 @@ TEST(Printing, ALargerPictureNeverPrintsWithFewerPixels)
                            picture.width());
         }
         EXPECT_EQ(storedImages(pdf).join(", "), c.stored) << c.picture.width() << "x" << c.picture.height();
+    }
+}
+
+TEST(Printing, PaletteAndOneBitPicturesAboveTheCapPrintAsTrueAsRgb)
+{
+    // 1 x 2/3 inch: stored at 450 x 300 pixels, each a pixel of the page rendered at 450 to the inch.
+    const QSize stored(450, 300);
+    const struct
+    {
+        const char *name;
+        QImage picture;
+    } cases[] = {{"256 colours", paletteScan(1000, 700)}, {"1 bit", lineArt(1000, 700)}};
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString png = dir.filePath("picture.png");
+        ASSERT_TRUE(c.picture.save(png));
+        const Picture opened = Picture::Open(FolderItem(png));
+        ASSERT_EQ(opened.Image().format(), c.picture.format());
+        const QImage rgb = c.picture.convertToFormat(QImage::Format_RGB32);
+
+        const QString pdf = dir.filePath("page.pdf");
+        PrinterSetup setup;
+        setup.SetSetupString(kA4);
+        PrintNextDialogToPdf(pdf);
+        {
+            std::unique_ptr<Graphics> g = OpenPrinterDialog(setup);
+            ASSERT_NE(g, nullptr);
+            g->DrawPicture(opened, 64, 64, 72, 48, 0, 0, rgb.width(), rgb.height());
+            g->DrawPicture(Picture(rgb), 64, 164, 72, 48, 0, 0, rgb.width(), rgb.height());
+        }
+        // On the page (the printable area begins 36 points in) at 100,100 and 100,200 points.
+        const QImage printed = Render(pdf, 450, QRect(QPoint(625, 625), stored));
+        const QImage printedRgb = Render(pdf, 450, QRect(QPoint(625, 1250), stored));
+        const QImage resampled = rgb.scaled(stored, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const double asRgb = psnr(printedRgb, resampled);
+        EXPECT_GE(psnr(printed, resampled), asRgb - 3) << "given as RGB: " << asRgb << " dB";
     }
 }
 

@@ -44,13 +44,8 @@ TEST(CommandLine, APictureWhoseNameIsNotUtf8IsOpened)
                          BRISKO_PROGRAM, dir.path()});
     ASSERT_TRUE(program.waitForStarted());
 
-    QString window;
-    ASSERT_TRUE(XDriver::WaitUntil([&] {
-        window = XDriver::Xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId()),
-                                   "--name", "^Brisko$"})
-                     .section('\n', 0, 0);
-        return !window.isEmpty();
-    }));
+    const QString window = XDriver::MainWindowOf(program);
+    ASSERT_FALSE(window.isEmpty());
     EXPECT_TRUE(XDriver::WaitUntil([&] { return redPixels(XDriver::Grab(window)) > 1000; }, 5000));
 
     program.kill();

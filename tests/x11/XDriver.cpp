@@ -41,6 +41,18 @@ QString WindowId(QWidget *window)
     return QString::number(window->windowHandle()->winId());
 }
 
+QString MainWindowOf(const QProcess &program)
+{
+    QString window;
+    WaitUntil([&] {
+        window = Xdotool({"search", "--onlyvisible", "--pid", QString::number(program.processId()), "--name",
+                          "^Brisko$"})
+                     .section('\n', 0, 0);
+        return !window.isEmpty() || program.state() == QProcess::NotRunning;
+    });
+    return window;
+}
+
 void Activate(QWidget *window)
 {
     Xdotool({"windowactivate", "--sync", WindowId(window)});

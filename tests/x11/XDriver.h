@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+class QProcess;
 class QWidget;
 
 // Drives the real X server as a person would: input and resizing go through
@@ -18,6 +19,9 @@ QString Xdotool(const QStringList &arguments);
 bool WaitUntil(const std::function<bool()> &condition, int timeoutMs = 10000);
 // The X window of a top-level widget, shown and exposed.
 QString WindowId(QWidget *window);
+// The X window of the main window of a program the test started, once it shows; empty when the
+// program ends first or it does not show within 10 s.
+QString MainWindowOf(const QProcess &program);
 // Makes the window the active one and waits until it is.
 void Activate(QWidget *window);
 // What the screen shows of the window (or of its rectangle, in the window's

@@ -8,12 +8,13 @@
 #include <QDir>
 #include <QFile>
 
-void XProgram::WritePreferences(const QString &folder)
+void XProgram::WritePreferences(const QString &folder, bool checkForUpdates)
 {
     QFile prefs(QDir(folder).filePath("brisko210.plist"));
     ASSERT_TRUE(prefs.open(QIODevice::WriteOnly));
     prefs.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
-                "\t<key>AutoUpdates</key>\n\t<false/>\n</dict>\n</plist>\n");
+                "\t<key>AutoUpdates</key>\n\t" +
+                QByteArray(checkForUpdates ? "<true/>" : "<false/>") + "\n</dict>\n</plist>\n");
 }
 
 void XProgram::SetUp()

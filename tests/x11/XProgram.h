@@ -11,9 +11,9 @@
 class XProgram : public ::testing::Test
 {
 public:
-    // Preferences in the folder that keep the program from checking for
-    // updates at start, so that it never reaches outside the machine.
-    static void WritePreferences(const QString &folder);
+    // Preferences in the folder. Unless asked to check for updates at
+    // start, the program then never reaches outside the machine.
+    static void WritePreferences(const QString &folder, bool checkForUpdates = false);
 
 protected:
     void SetUp() override;
