@@ -163,6 +163,7 @@ bool plist::ReadHeaders(TextInputStream *stream, const FolderItem &file)
     if (found == plistPrologue::Result::Dict || found == plistPrologue::Result::EmptyDict) {
         if (stream->Converted())
             declareUtf8(headers, first);
+        plistElement = prologue.InPlistElement();
         ReadTop(*stream, prologue, found == plistPrologue::Result::EmptyDict, file);
         return true;
     }
@@ -226,6 +227,7 @@ void plist::StartNewFile(qsizetype firstHeader)
 {
     headers.resize(firstHeader);
     headers += NewFileHeaders;
+    plistElement = true;
     root->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
 }
 
@@ -236,7 +238,8 @@ void plist::Save(bool cleanup)
             out->WriteLine(line);
         root->Write(*out, 1);
         out->WriteLine(QStringLiteral("</dict>"));
-        out->WriteLine(QStringLiteral("</plist>"));
+        if (plistElement)
+            out->WriteLine(QStringLiteral("</plist>"));
         if (!out->Close())
             Fail(QStringLiteral("Could not write file"));
     } else {

@@ -77,6 +77,9 @@ private:
     void Fail(const QString &message);
 
     QString lastSearch;
+    // The top dictionary stands in a plist element: a file without one,
+    // which XML allows, is closed without one too.
+    bool plistElement = true;
     // The working copy was made from the file read by a conversion that
     // succeeded, and its top dictionary was read; only then may it take
     // that file's place.

@@ -189,8 +189,9 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         const QString &typeName = entries.ValueAt(position);
         const QByteArrayView typeText = elementName(plistEntries::TypeNameUtf8(entries.typeOf(position)));
         // An entry that no element can hold is no value of the file: it is
-        // markup that a broken file left, and writing it would break the file.
-        if (typeText.isEmpty())
+        // markup that a broken file left, and writing it would break the file
+        // or read back as a key.
+        if (typeText.isEmpty() || SameText(typeName, u"key"))
             continue;
         if (!f.node->isArray) {
             startWith(f.level, "<key>");
@@ -223,8 +224,12 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             sink(line.view());
             startWith(f.level, "</data>");
             sink(line.view());
-        } else if (SameText(typeName, u"boolean")) {
-            startWith(f.level, text.compare("true", Qt::CaseInsensitive) == 0 ? "<true/>" : "<false/>");
+        } else if (SameText(typeName, u"boolean") || SameText(typeName, u"true") ||
+                   SameText(typeName, u"false")) {
+            // An element named true or false is a boolean to every reader.
+            const bool value = SameText(typeName, u"boolean") ? text.compare("true", Qt::CaseInsensitive) == 0
+                                                              : SameText(typeName, u"true");
+            startWith(f.level, value ? "<true/>" : "<false/>");
             sink(line.view());
         } else {
             startWith(f.level, "<");

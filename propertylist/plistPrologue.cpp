@@ -56,6 +56,7 @@ qsizetype plistPrologue::passedOver(QStringView rest)
     for (const auto &m : markup) {
         if (startsWith(rest, m.opening)) {
             markupEnd_ = m.end;
+            plistElement_ = plistElement_ || m.opening == u"<plist";
             return m.opening.size();
         }
     }

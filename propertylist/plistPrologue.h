@@ -19,6 +19,8 @@ public:
     qsizetype End() const { return end_; }
     // Every line so far held nothing but blanks.
     bool Blank() const { return blank_; }
+    // The dictionary stands in a plist element, which the file must close.
+    bool InPlistElement() const { return plistElement_; }
 
 private:
     qsizetype passedOver(QStringView rest);
@@ -28,6 +30,7 @@ private:
     // The end of a declaration, comment or tag that runs on from an earlier line.
     QStringView markupEnd_;
     bool blank_ = true;
+    bool plistElement_ = false;
     bool dictTag_ = false; // the dictionary's opening tag runs on from an earlier line
     qsizetype start_ = -1;
     qsizetype end_ = -1;

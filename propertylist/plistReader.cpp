@@ -393,6 +393,11 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
     // A comment, a processing instruction or a declaration is no entry.
     if (tag.startsWith('!') || tag.startsWith('?'))
         return nullptr;
+    if (tag.size() == 4 && same(tag, "key/")) {
+        f.currentKey.clear();
+        f.position = -1;
+        return nullptr;
+    }
     if (!equalBytes(view(f.openTag), tag))
         f.openTag.assign(tag.data(), size_t(tag.size()));
     if ((tag.startsWith('/') && same(tag.sliced(1), view(f.currentType))) || same(tag, "/key")) {

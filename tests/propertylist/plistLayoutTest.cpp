@@ -187,6 +187,19 @@ TEST_F(plistLayoutTest, AFileThatIsNoXmlIsReadLineByLine)
     EXPECT_EQ(saved(file).toStdString(), document(body).toStdString());
 }
 
+// XML allows a file whose top element is the dictionary, and an empty key
+// written as one tag.
+TEST_F(plistLayoutTest, AFileWithoutAPlistElementSavesWithoutOne)
+{
+    const QByteArray file =
+        "<dict>\n\t<key>a</key>\n\t<string>b</string>\n\t<key/>\n\t<integer>1</integer>\n</dict>\n";
+    const QByteArray own =
+        "<dict>\n\t<key>a</key>\n\t<string>b</string>\n\t<key></key>\n\t<integer>1</integer>\n</dict>\n";
+    const QByteArray first = saved(file);
+    EXPECT_EQ(first.toStdString(), own.toStdString());
+    EXPECT_TRUE(wellFormed(first));
+}
+
 // What a broken file leaves that no element can hold is not written: the
 // file the store writes stays XML.
 TEST(plistLayout, TheWriterWritesNoElementNameThatReadsAsSomethingElse)
@@ -194,14 +207,15 @@ TEST(plistLayout, TheWriterWritesNoElementNameThatReadsAsSomethingElse)
     plistDict node;
     node.Load(nullptr, "node", false, nullptr, nullptr, false);
     for (const char *type :
-         {"/plist", "!-- c --", "?pi", "string a=\"1\"", "1st", "", "plist:real", "Custom"}) {
+         {"/plist", "!-- c --", "?pi", "string a=\"1\"", "1st", "", "Key", "plist:real", "Custom", "true"}) {
         const QString key = QString("k") + type;
         node.types.Set(key, type);
         node.values.Set(key, "v");
     }
     EXPECT_EQ(written(node),
               QStringList({"<key>kstring a=\"1\"</key>", "<string>v</string>", "<key>kplist:real</key>",
-                           "<plist:real>v</plist:real>", "<key>kCustom</key>", "<Custom>v</Custom>"}));
+                           "<plist:real>v</plist:real>", "<key>kCustom</key>", "<Custom>v</Custom>",
+                           "<key>ktrue</key>", "<true/>"}));
 }
 
 // The XML form of libplist drops the sign of a negative zero: in a file that

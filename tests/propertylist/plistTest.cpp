@@ -63,8 +63,8 @@ TEST_F(plistTest, WritesTheLayoutTabForTab)
                                                        "\t</array>",
                                                        "\t<key>Empty</key>",
                                                        "\t<dict/>",
-                                                       "</dict>",
-                                                       "</plist>"}));
+                                                       // As the file had no plist element.
+                                                       "</dict>"}));
 }
 
 TEST(plistWriter, ElementsByTypeName)
@@ -209,9 +209,10 @@ TEST_F(plistTest, HeaderLines)
         store.Save();
         const QStringList entries =
             c.bytes.contains("<key>a</key>") ? QStringList{"\t<key>a</key>", "\t<true/>"} + added : added;
-        EXPECT_EQ(fileLines(path("p.plist")).join("\n"),
-                  (c.headers + entries + QStringList({"</dict>", "</plist>"})).join("\n"))
-            << c.what;
+        // A file closes the plist element it opened, and only that.
+        const QStringList end = c.headers.join("").contains("<plist") ? QStringList{"</dict>", "</plist>"}
+                                                                      : QStringList{"</dict>"};
+        EXPECT_EQ(fileLines(path("p.plist")).join("\n"), (c.headers + entries + end).join("\n")) << c.what;
     }
 }
 
