@@ -35,6 +35,7 @@ private:
     explicit TextInputStream(const QString &path);
     void detectEncoding();
     void readChunk();
+    QByteArray convert(QByteArrayView chunk);
     bool fill();
     // The next line's bytes: a view into the buffer, or spanning when the line
     // runs past it.
@@ -53,5 +54,6 @@ private:
     // other file.
     std::optional<QStringDecoder> source_;
     QByteArray raw_;
+    QString highSurrogate_;
     std::optional<QString> putBack_;
 };

@@ -187,6 +187,38 @@ TEST(TextInputStream, ConvertedLinesAcrossTheReadBuffer)
     EXPECT_EQ(readAll(FolderItem(path)), lines);
 }
 
+// A character of two UTF-16 units cut by the edge of each of the first read
+// chunks; in UTF-32 each unit is a whole character.
+TEST(TextInputStream, CharactersCutByTheReadChunkComeWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.txt");
+    const QString disc = QString::fromUtf8("\xf0\x9f\x92\xbf");
+    const struct
+    {
+        QStringEncoder::Encoding encoding;
+        int unitBytes;
+    } cases[] = {
+        {QStringEncoder::Utf16LE, 2},
+        {QStringEncoder::Utf16BE, 2},
+        {QStringEncoder::Utf32LE, 4},
+    };
+    for (const auto &c : cases) {
+        QStringEncoder encoder(c.encoding, QStringEncoder::Flag::WriteBom);
+        QByteArray bytes = encoder.encode(u"<a>\n");
+        QStringList lines{"<a>"};
+        for (int chunk = 1; chunk <= 3; ++chunk) {
+            // The character's first unit ends the chunk.
+            const qsizetype before = (qsizetype(chunk) << 16) - c.unitBytes - bytes.size();
+            const QString line = QString(before / c.unitBytes, u'x') + disc;
+            bytes += encoder.encode(line + "\n");
+            lines << line;
+        }
+        writeBytes(path, bytes);
+        EXPECT_TRUE(readAll(FolderItem(path)) == lines) << int(c.encoding);
+    }
+}
+
 TEST(TextOutputStream, WritesLinesAndReplacesOnClose)
 {
     QTemporaryDir dir;
