@@ -1,6 +1,7 @@
 #include "TextInputStream.h"
 
 #include "AsciiText.h"
+#include "FolderItem.h"
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -35,17 +36,13 @@ bool isUnicode(QStringConverter::Encoding e)
 
 } // namespace
 
-std::unique_ptr<TextInputStream> TextInputStream::Open(const QString &path)
+std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem &file)
 {
-    std::unique_ptr<TextInputStream> stream(new TextInputStream(path));
-    if (!stream->file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    std::unique_ptr<TextInputStream> stream(new TextInputStream);
+    if (!file.OpenForReading(stream->file_, true))
         return nullptr;
     stream->detectEncoding();
     return stream;
-}
-
-TextInputStream::TextInputStream(const QString &path) : file_(path)
-{
 }
 
 // A byte-order mark names the encoding, and so does the XML declaration of

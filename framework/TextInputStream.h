@@ -7,13 +7,16 @@
 #include <QString>
 #include <QStringDecoder>
 
+class FolderItem;
+
 // Reads a text file line by line. CR, LF and CR LF each end a line;
 // ReadLine returns the line without its end. The text is UTF-8 unless a
 // byte-order mark or the XML declaration names another encoding.
 class TextInputStream
 {
 public:
-    static std::unique_ptr<TextInputStream> Open(const QString &path);
+    // Null when the file is no regular file or cannot be opened.
+    static std::unique_ptr<TextInputStream> Open(const FolderItem &file);
 
     QString ReadLine();
     // The same, into line, reusing its storage: for readers of many lines.
@@ -32,7 +35,7 @@ public:
     bool Converted() const { return source_.has_value(); }
 
 private:
-    explicit TextInputStream(const QString &path);
+    TextInputStream() = default;
     void detectEncoding();
     void readChunk();
     QByteArray convert(QByteArrayView chunk);

@@ -72,11 +72,9 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         return;
     }
 
-    std::unique_ptr<TextInputStream> stream = file.OpenAsTextFile();
-    const QString firstLine = stream ? stream->ReadLine() : QString();
-    if (stream)
-        stream->Close();
-    if (firstLine.left(6).compare(QLatin1String("bplist"), Qt::CaseInsensitive) == 0) {
+    // The binary form tells itself by its first six bytes; no more is read,
+    // whatever the file holds.
+    if (file.ReadStart(6).compare("bplist", Qt::CaseInsensitive) == 0) {
         isBinary = true;
         const FolderItem workingCopy = file.Parent().Child(file.Name() + " temp");
         if (workingCopy.Exists())
@@ -94,7 +92,7 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         }
         return;
     }
-    stream = file.OpenAsTextFile();
+    std::unique_ptr<TextInputStream> stream = file.OpenAsTextFile();
     const qsizetype firstHeader = headers.size();
     const bool read = ReadHeaders(stream.get());
     if (stream)
@@ -172,8 +170,10 @@ void plist::StartAfresh(const FolderItem &file, bool firstChoice, qsizetype firs
     Fail(QStringLiteral("Not a plist file"));
     if (isBinary)
         return;
-    if (firstChoice && !file.Directory() && !setAside(file))
-        savePath = FolderItem(); // with the file still in place, saves go nowhere
+    // Only a regular file is moved: a folder, a pipe or a device under the
+    // name stays, and saves go nowhere.
+    if (firstChoice && (!file.RegularFile() || !setAside(file)))
+        savePath = FolderItem();
     StartNewFile(firstHeader);
 }
 

@@ -296,6 +296,33 @@ TEST(TextOutputStream, InPlaceOnlyWhereTheFolderTakesNoNewFile)
     setMode(locked, 0755);
 }
 
+// Neither a pipe nor a device is opened as a text file: nothing waits on
+// the pipe, nothing reads the endless device, and neither is replaced.
+TEST(FolderItem, OnlyRegularFilesAreReadOrWritten)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe"), device = dir.filePath("device");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    for (const QString &path : {pipe, device}) {
+        const FolderItem item(path);
+        EXPECT_TRUE(item.Exists());
+        EXPECT_FALSE(item.RegularFile());
+        EXPECT_FALSE(item.OpenAsTextFile());
+        EXPECT_EQ(item.ReadStart(6), QByteArray());
+        EXPECT_FALSE(item.CreateTextFile());
+    }
+    struct stat info = {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    EXPECT_EQ(QFile::symLinkTarget(device), "/dev/zero");
+
+    const FolderItem file(dir.filePath("file"));
+    writeBytes(file.AbsolutePath(), "bplist00 and more");
+    EXPECT_TRUE(file.RegularFile());
+    EXPECT_EQ(file.ReadStart(6), "bplist");
+    EXPECT_FALSE(FolderItem(dir.path()).RegularFile());
+}
+
 TEST(FolderItem, PathsNamesAndCopies)
 {
     QTemporaryDir dir;

@@ -4,7 +4,13 @@
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <QStringEncoder>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -312,6 +318,46 @@ TEST_F(plistTest, AFileThatCannotBeSetAsideIsNeverWrittenOver)
     EXPECT_TRUE(store.error);
     EXPECT_EQ(store.errorMessage, "Could not open file for saving");
     EXPECT_EQ(readFile(path("p.plist")), "junk\n");
+}
+
+// A pipe or a device under the file's name is no property list. It is
+// looked at without waiting or reading without end, stays where it is, and
+// is never written over: saves go nowhere. As a fallback it is left alone.
+TEST_F(plistTest, APipeOrADeviceIsNeitherReadNorMovedNorWritten)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.plist")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.plist")));
+    // Lets go of a reader that waits on the pipe, so that the test fails
+    // rather than hangs.
+    std::atomic<bool> done = false, waited = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 500 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd =
+            done ? -1 : ::open(QFile::encodeName(path("pipe.plist")).constData(), O_WRONLY | O_NONBLOCK);
+        waited = fd >= 0;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    for (const char *name : {"pipe.plist", "zero.plist"}) {
+        plist store(file(name));
+        EXPECT_EQ(store.errorMessage, "Not a plist file") << name;
+        store.root->SetBoolean("AutoUpdates", false);
+        store.Save();
+        EXPECT_EQ(store.errorMessage, "Could not open file for saving") << name;
+        EXPECT_FALSE(file(QString(name) + ".unreadable").Exists()) << name;
+    }
+    plist fallback(file("p.plist"), file("pipe.plist"));
+    EXPECT_EQ(fallback.errorMessage, "Not a plist file");
+    fallback.Save();
+    EXPECT_EQ(fileLines(path("p.plist")), NewFileHeaders + QStringList({"</dict>", "</plist>"}));
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(waited) << "a reader waited on the pipe";
+    struct stat info = {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(path("pipe.plist")).constData(), &info) == 0 &&
+                S_ISFIFO(info.st_mode));
+    EXPECT_EQ(QFile::symLinkTarget(path("zero.plist")), "/dev/zero");
 }
 
 TEST_F(plistTest, AFileWithoutReadPermissionIsSetAside)
