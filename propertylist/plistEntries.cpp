@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <QAnyStringView>
 #include <QHash>
 #include <QStringEncoder>
 #include <vector>
@@ -107,6 +106,36 @@ uint32_t asciiHash(QByteArrayView key)
     for (const char c : key)
         h.add(char16_t(uchar(c)));
     return h.value();
+}
+
+// Whether UTF-8 and UTF-16 texts hold the same characters. The UTF-8 is a
+// key as the entries keep it, which is always well formed. Qt's own
+// comparison of the two answers wrongly for some texts.
+bool sameCharacters(QByteArrayView utf8, QStringView utf16)
+{
+    const auto *p = reinterpret_cast<const uchar *>(utf8.data());
+    const uchar *const end = p + utf8.size();
+    const char16_t *u = utf16.utf16();
+    const char16_t *const uEnd = u + utf16.size();
+    while (p < end) {
+        const int length = *p < 0x80 ? 1 : *p < 0xe0 ? 2 : *p < 0xf0 ? 3 : 4;
+        if (end - p < length)
+            return false;
+        char32_t c = length == 1 ? *p : *p & (0x7f >> length);
+        for (int i = 1; i < length; ++i)
+            c = (c << 6) | (p[i] & 0x3f);
+        p += length;
+        if (QChar::requiresSurrogates(c)) {
+            if (uEnd - u < 2 || u[0] != QChar::highSurrogate(c) || u[1] != QChar::lowSurrogate(c))
+                return false;
+            u += 2;
+        } else {
+            if (u == uEnd || *u != c)
+                return false;
+            ++u;
+        }
+    }
+    return u == uEnd;
 }
 
 uint32_t checkedSize(qsizetype size)
@@ -392,13 +421,13 @@ bool plistEntries::keyEquals(qsizetype position, QStringView key) const
         for (qsizetype i = 0; i < key.size(); ++i) {
             const uchar c = uchar(stored[i]);
             if (c & 0x80)
-                return QAnyStringView::equal(QUtf8StringView(stored), key);
+                return sameCharacters(stored, key);
             if (c != key[i].unicode())
                 return false;
         }
         return true;
     }
-    return QAnyStringView::equal(QUtf8StringView(stored), key);
+    return sameCharacters(stored, key);
 }
 
 uint32_t plistEntries::keyHash(qsizetype position) const
