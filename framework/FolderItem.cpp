@@ -53,6 +53,13 @@ bool FolderItem::Exists() const
     return !IsNull() && QFileInfo::exists(path_);
 }
 
+bool FolderItem::Taken() const
+{
+    const QByteArray native = NamedByText() ? QFile::encodeName(path_) : native_;
+    struct stat info;
+    return !IsNull() && ::lstat(native.constData(), &info) == 0;
+}
+
 bool FolderItem::Directory() const
 {
     if (!NamedByText())

@@ -26,6 +26,9 @@ public:
     bool operator==(const FolderItem &other) const = default;
 
     bool Exists() const;
+    // Something stands under the name: unlike Exists, a link that leads
+    // nowhere counts too.
+    bool Taken() const;
     bool Directory() const;
     // A file of data, not a folder, a pipe or a device (links followed).
     bool RegularFile() const;

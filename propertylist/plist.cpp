@@ -36,7 +36,7 @@ bool setAside(const FolderItem &file)
         const QString suffix =
             n == 1 ? QStringLiteral(".unreadable") : QStringLiteral(".unreadable-%1").arg(n);
         const FolderItem aside = file.Parent().Child(file.Name() + suffix);
-        if (!aside.Exists())
+        if (!aside.Taken())
             return file.MoveFileTo(aside);
     }
     return false;
@@ -83,13 +83,20 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         workingCopyUsable = PropertyListConverter::ToXML(file, workingCopy, read);
         org = file;
         savePath = workingCopy;
-        if (!workingCopyUsable || !ReadWorkingCopy(read)) {
-            // Nothing of the file is read, and it stays as it is: no save
-            // replaces it. The working copy is what a failed conversion
-            // leaves: a copy of the file.
-            file.CopyFileTo(workingCopy);
+        if (!workingCopyUsable)
             Fail(QStringLiteral("Could not convert file to the XML form"));
-        }
+        else if (ReadWorkingCopy(read))
+            return;
+        // Nothing of the file is read. It is set aside as a file without a
+        // property list is, and never replaced; a new file in the XML form
+        // takes its place, so that the choices made from now on are kept.
+        const QString reason = errorMessage;
+        workingCopy.Delete();
+        isBinary = false;
+        org = FolderItem();
+        savePath = firstChoice;
+        StartAfresh(file, file == firstChoice, headers.size());
+        Fail(reason);
         return;
     }
     std::unique_ptr<TextInputStream> stream = file.OpenAsTextFile();
@@ -101,8 +108,9 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         StartAfresh(file, file == firstChoice, firstHeader);
 }
 
-// Reads the working copy; false when the store did not read what libplist
-// read from the file, and then nothing is read.
+// Reads the working copy; false when it holds no top dictionary or the
+// store did not read what libplist read from the file, and then nothing is
+// read.
 bool plist::ReadWorkingCopy(const PropertyListTree &read)
 {
     std::unique_ptr<TextInputStream> stream = savePath.OpenAsTextFile();
@@ -110,14 +118,10 @@ bool plist::ReadWorkingCopy(const PropertyListTree &read)
     const bool found = ReadHeaders(stream.get());
     if (stream)
         stream->Close();
-    if (!found) {
-        // Read right, but it holds no top dictionary.
-        StartAfresh(org, false, headerCount);
+    if (found && plistConversionCheck::Same(*root, read))
         return true;
-    }
-    if (plistConversionCheck::Same(*root, read))
-        return true;
-    workingCopyUsable = false;
+    Fail(found ? QStringLiteral("Could not convert file to the XML form")
+               : QStringLiteral("Not a plist file"));
     root = std::make_unique<plistDict>();
     headers.resize(headerCount);
     return false;
@@ -163,13 +167,11 @@ void plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool
 // A file that holds no property list is never written over: it is set aside
 // under a name that says so, and a new file is started in its place, so that
 // the settings work again. A fallback stays where it is, as saves do not go
-// there; a file read in the binary form stays too, and saves never replace it.
+// there.
 void plist::StartAfresh(const FolderItem &file, bool firstChoice, qsizetype firstHeader)
 {
     workingCopyUsable = false;
     Fail(QStringLiteral("Not a plist file"));
-    if (isBinary)
-        return;
     // Only a regular file is moved: a folder, a pipe or a device under the
     // name stays, and saves go nowhere.
     if (firstChoice && (!file.RegularFile() || !setAside(file)))

@@ -360,6 +360,21 @@ TEST_F(plistTest, APipeOrADeviceIsNeitherReadNorMovedNorWritten)
     EXPECT_EQ(QFile::symLinkTarget(path("zero.plist")), "/dev/zero");
 }
 
+// A name held by a link that leads nowhere is taken all the same: the file
+// goes to the next name, and saves work again.
+TEST_F(plistTest, ALinkThatLeadsNowhereTakesItsName)
+{
+    writeFile(path("p.plist"), "junk\n");
+    ASSERT_TRUE(QFile::link(path("gone"), path("p.plist.unreadable")));
+    plist store(file("p.plist"));
+    EXPECT_EQ(readFile(path("p.plist.unreadable-2")), "junk\n");
+    EXPECT_EQ(QFile::symLinkTarget(path("p.plist.unreadable")), path("gone"));
+    store.root->SetBoolean("AutoUpdates", false);
+    store.Save();
+    EXPECT_EQ(store.errorMessage, "");
+    EXPECT_FALSE(plist(file("p.plist")).root->GetBoolean("AutoUpdates"));
+}
+
 TEST_F(plistTest, AFileWithoutReadPermissionIsSetAside)
 {
     writeFile(path("p.plist"), "<dict>\n<key>a</key>\n<true/>\n</dict>\n");
@@ -517,31 +532,6 @@ TEST_F(plistTest, CleanupOfAnXmlFileDeletesNothing)
 
 TEST_F(plistTest, AFailedConversionLosesNothing)
 {
-    // Not a binary file after all: nothing is read, and the file stays as it was.
-    const QByteArray junk = "BPLIST00 but not really\n<dict>\n<key>a</key>\n<true/>\n</dict>\n";
-    writeFile(path("junk.plist"), junk);
-    plist bad(file("junk.plist"));
-    EXPECT_TRUE(bad.isBinary);
-    EXPECT_TRUE(bad.error);
-    EXPECT_EQ(bad.errorMessage, "Could not convert file to the XML form");
-    EXPECT_EQ(bad.root->count(), 0);
-    bad.Save();
-    bad.Save(true);
-    EXPECT_TRUE(bad.error);
-    EXPECT_EQ(readFile(path("junk.plist")), junk);
-
-    // A binary file whose top element is no dictionary: read as nothing, and
-    // never replaced by what a save writes.
-    writeFile(path("list.plist"),
-              "<plist version=\"1.0\">\n<array>\n\t<string>a</string>\n</array>\n</plist>\n");
-    ASSERT_TRUE(PropertyListConverter::ToBinary(file("list.plist")));
-    const QByteArray list = readFile(path("list.plist"));
-    plist top(file("list.plist"));
-    EXPECT_TRUE(top.isBinary);
-    EXPECT_EQ(top.errorMessage, "Not a plist file");
-    top.Save();
-    EXPECT_EQ(readFile(path("list.plist")), list);
-
     // A tree that the binary form cannot take (a bare ampersand is no XML):
     // the file that was read stays as it was.
     writeFile(path("p.plist"), readFile(Fixture));
@@ -556,47 +546,64 @@ TEST_F(plistTest, AFailedConversionLosesNothing)
     EXPECT_EQ(readFile(path("p.plist")), binary);
 }
 
-TEST_F(plistTest, ABinaryFileThatCannotBeConvertedIsKept)
+// A file that looks binary but that the store cannot take is set aside as
+// it is, as a file without a property list is, and a new file in the XML
+// form keeps the choices made from then on. A fallback stays where it is.
+TEST_F(plistTest, ABinaryFileTheStoreCannotTakeIsSetAside)
 {
-    // A text cut at its NUL character by the library, and nesting that would
-    // overflow the library's stack: neither is read, and no save replaces them.
-    const QByteArray cases[] = {readFile(QStringLiteral(BRISKO_FIXTURES "/binary-nul-plistlib.plist")),
-                                BinaryPlist::nested(40000)};
-    for (const QByteArray &bytes : cases) {
-        writeFile(path("p.plist"), bytes);
-        plist store(file("p.plist"));
-        EXPECT_TRUE(store.isBinary);
-        EXPECT_EQ(store.errorMessage, "Could not convert file to the XML form");
-        EXPECT_EQ(store.root->count(), 0);
-        store.root->GetBoolean("AutoUpdates");
-        store.Save();
-        EXPECT_TRUE(store.error);
-        EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
-        EXPECT_EQ(readFile(path("p.plist")), bytes);
-    }
-}
-
-TEST_F(plistTest, ABinaryFileTheStoreWouldReadOtherwiseIsKept)
-{
-    // Texts of bytes that are no UTF-8: the working copy holds them as they
-    // are, and the store would read them as other characters. Neither is
-    // read; the working copy is left as a failed conversion leaves it, and no
-    // save replaces the file.
     using namespace BinaryPlist;
-    const QByteArray cases[] = {BinaryPlist::file({entry(1, 2), ascii("a"), ascii("caf\xe9")}),
-                                BinaryPlist::file({entry(1, 2), ascii("k\xff"), ascii("x")})};
-    for (const QByteArray &bytes : cases) {
-        writeFile(path("p.plist"), bytes);
+    const QByteArray list = [this] {
+        writeFile(path("list.plist"),
+                  "<plist version=\"1.0\">\n<array>\n\t<string>a</string>\n</array>\n</plist>\n");
+        return PropertyListConverter::ToBinary(file("list.plist")) ? readFile(path("list.plist"))
+                                                                   : QByteArray();
+    }();
+    const QString unconverted = "Could not convert file to the XML form";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"not binary after all", "BPLIST00 but not really\n<dict>\n<key>a</key>\n<true/>\n</dict>\n",
+         unconverted},
+        {"an array at the top", list, "Not a plist file"},
+        {"a text the library cuts at its NUL",
+         readFile(QStringLiteral(BRISKO_FIXTURES "/binary-nul-plistlib.plist")), unconverted},
+        {"nesting that would overflow the library's stack", nested(40000), unconverted},
+        {"a text of bytes that are no UTF-8", BinaryPlist::file({entry(1, 2), ascii("a"), ascii("caf\xe9")}),
+         unconverted},
+        {"a key of bytes that are no UTF-8", BinaryPlist::file({entry(1, 2), ascii("k\xff"), ascii("x")}),
+         unconverted},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        QFile::remove(path("p.plist.unreadable"));
+        writeFile(path("p.plist"), c.bytes);
         plist store(file("p.plist"));
-        EXPECT_TRUE(store.isBinary);
-        EXPECT_TRUE(store.error);
-        EXPECT_EQ(store.errorMessage, "Could not convert file to the XML form");
+        EXPECT_FALSE(store.isBinary);
+        EXPECT_EQ(store.errorMessage, c.message);
+        EXPECT_EQ(readFile(path("p.plist.unreadable")), c.bytes);
+        EXPECT_FALSE(file("p.plist").Exists());
+        EXPECT_FALSE(file("p.plist temp").Exists());
         EXPECT_EQ(store.root->count(), 0);
-        EXPECT_EQ(readFile(path("p.plist temp")), bytes);
+        store.root->SetBoolean("AutoUpdates", false);
         store.Save();
-        EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
-        EXPECT_EQ(readFile(path("p.plist")), bytes);
+        EXPECT_FALSE(store.error) << store.errorMessage.toStdString();
+        EXPECT_EQ(fileLines(path("p.plist")),
+                  NewFileHeaders +
+                      QStringList({"\t<key>AutoUpdates</key>", "\t<false/>", "</dict>", "</plist>"}));
     }
+
+    writeFile(path("fallback.plist"), nested(40000));
+    QFile::remove(path("p.plist"));
+    plist store(file("p.plist"), file("fallback.plist"));
+    EXPECT_EQ(store.errorMessage, unconverted);
+    store.Save();
+    EXPECT_EQ(readFile(path("fallback.plist")), nested(40000));
+    EXPECT_FALSE(file("fallback.plist.unreadable").Exists());
+    EXPECT_EQ(fileLines(path("p.plist")), NewFileHeaders + QStringList({"</dict>", "</plist>"}));
 }
 
 TEST_F(plistTest, ASaveThatCannotCreateItsFile)
