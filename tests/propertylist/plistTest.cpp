@@ -116,9 +116,43 @@ TEST(plistWriter, ManyChildrenInTheirOrder)
     }
     body += "<key>k3</key>\n<array>\n<true/>\n</array>\n</dict>\n";
     expected.insert(expected.indexOf("\t<integer>3</integer>") + 2,
-                    QStringList({"<array>", "\t<true/>", "</array>"}).join("\n"));
+                    QStringList({"<key>k3</key>", "<array>", "\t<true/>", "</array>"}).join("\n"));
     EXPECT_EQ(written(*readNode(body)).join("\n"), expected.join("\n"))
-        << "a key read twice has both its arrays written after its one key line";
+        << "a key read twice has each of its arrays written after a key line of its own";
+}
+
+// A key that a dictionary holds twice, each time with a dict or an array:
+// each is written after a key line of its own and with its own tags, as it
+// was read. So the store reads back all it held, and any reader takes the
+// file, reading the last of them as it read the original.
+TEST_F(plistTest, AKeyHeldTwiceIsWrittenAsItWasRead)
+{
+    const QByteArray array = "\t<array>\n\t\t<string>a</string>\n\t</array>\n";
+    const QByteArray dict = "\t<dict>\n\t\t<key>x</key>\n\t\t<array/>\n\t</dict>\n";
+    const struct
+    {
+        const char *what;
+        QByteArray first, second;
+    } cases[] = {
+        {"an array, then a dict", array, dict},
+        {"a dict, then an array", dict, array},
+        {"two dicts", dict, "\t<dict/>\n"},
+        {"an empty array, then a dict", "\t<array/>\n", dict},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray contents = PlistHeader + ("\t<key>k</key>\n" + c.first) + "\t<key>k</key>\n" +
+                                    c.second + "\t<key>after</key>\n\t<true/>\n</dict>\n</plist>\n";
+        writeFile(path("p.plist"), contents);
+        plist(file("p.plist")).Save();
+        EXPECT_EQ(readFile(path("p.plist")), contents);
+
+        ASSERT_TRUE(PropertyListConverter::ToBinary(file("p.plist"))) << "another reader takes it";
+        writeFile(path("last.plist"), PlistHeader + ("\t<key>k</key>\n" + c.second) +
+                                          "\t<key>after</key>\n\t<true/>\n</dict>\n</plist>\n");
+        ASSERT_TRUE(PropertyListConverter::ToBinary(file("last.plist")));
+        EXPECT_EQ(readFile(path("p.plist")), readFile(path("last.plist"))) << "and reads the last of them";
+    }
 }
 
 TEST(plistWriter, IndentationStopsGrowingAtSixtyFourTabs)
