@@ -62,6 +62,19 @@ void plist::Fail(const QString &message)
 
 void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
 {
+    // Each load starts from nothing: what an earlier one left would be
+    // written again, or would point into the tree it read.
+    headers.clear();
+    error = false;
+    errorMessage.clear();
+    isBinary = false;
+    org = FolderItem();
+    workingCopyUsable = false;
+    foundDict = nullptr;
+    foundKey.clear();
+    foundValue.clear();
+    foundType.clear();
+    lastSearch.clear();
     root = std::make_unique<plistDict>();
     savePath = firstChoice;
     const FolderItem file = firstChoice.Exists() ? firstChoice : fallback;

@@ -450,6 +450,30 @@ TEST_F(plistTest, FilesInOtherEncodingsAreReadAndSavedInUtf8)
     }
 }
 
+// A second Load starts from nothing: one header block, the error, the form
+// and the search of the file it reads, and nothing of the one before.
+TEST_F(plistTest, LoadingAgainForgetsTheFileBefore)
+{
+    const QByteArray xml = stringsFile(3);
+    writeFile(path("p.plist"), xml);
+    writeFile(path("binary.plist"), readFile(Fixture));
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file("binary.plist")));
+    plist store(file("binary.plist"), file("missing.plist"));
+    ASSERT_TRUE(store.isBinary);
+    ASSERT_TRUE(store.Find("4"));
+    store.Load(file("none.plist"), file("missing.plist"));
+    EXPECT_FALSE(store.isBinary);
+    EXPECT_TRUE(store.org.IsNull());
+    EXPECT_EQ(store.foundDict, nullptr);
+    EXPECT_EQ(store.errorMessage, path("missing.plist") + " does not exist");
+    store.Load(file("p.plist"), file("missing.plist"));
+    EXPECT_FALSE(store.error);
+    EXPECT_EQ(store.errorMessage, "");
+    store.Save();
+    EXPECT_EQ(readFile(path("p.plist")), xml);
+    EXPECT_EQ(readFile(path("binary.plist")).left(6), "bplist") << "the file read first is not written";
+}
+
 TEST_F(plistTest, SavingTwiceWritesTheSameFile)
 {
     writeFile(path("p.plist"), readFile(Fixture));
