@@ -256,23 +256,27 @@ QByteArrayView plistEntries::TextUtf8(qsizetype position, QByteArray &storage) c
 
 void plistEntries::SetText(qsizetype position, QStringView text)
 {
-    ClearText(position);
     uint32_t at = 0, length = 0;
     const bool utf16 = storeText(text, at, length);
-    Entry &e = entries_[position];
-    e.text = at;
-    e.textLength = length;
-    e.flags |= HasTextFlag | (utf16 ? Utf16TextFlag : 0);
+    replaceText(position, at, length, utf16);
 }
 
 void plistEntries::SetTextUtf8(qsizetype position, QByteArrayView utf8)
 {
-    ClearText(position);
     const uint32_t at = store(utf8.data(), utf8.size());
+    replaceText(position, at, uint32_t(utf8.size()), false);
+}
+
+// The new text is stored before the old one is let go: it may have come
+// from the block itself, which letting go can compact.
+void plistEntries::replaceText(qsizetype position, uint32_t at, uint32_t length, bool utf16)
+{
     Entry &e = entries_[position];
+    const uint32_t old = (e.flags & HasTextFlag) ? e.textLength : 0;
     e.text = at;
-    e.textLength = uint32_t(utf8.size());
-    e.flags |= HasTextFlag;
+    e.textLength = length;
+    e.flags = (e.flags & ~Utf16TextFlag) | HasTextFlag | (utf16 ? Utf16TextFlag : 0);
+    forget(old);
 }
 
 void plistEntries::ClearText(qsizetype position)

@@ -107,6 +107,7 @@ private:
     // whether it went as UTF-16.
     bool storeText(QStringView text, uint32_t &at, uint32_t &length);
     static QString decode(QByteArrayView stored, bool utf16);
+    void replaceText(qsizetype position, uint32_t at, uint32_t length, bool utf16);
     void forget(uint32_t length);
     void compact();
     void growEntries(qsizetype needed);

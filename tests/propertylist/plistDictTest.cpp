@@ -215,3 +215,23 @@ TEST_F(plistDictTest, EveryKeyIsFoundByItsOwnName)
         }
     }
 }
+
+// A text taken from the node's own storage: letting the old text go may
+// compact that storage, so the new one is copied first. The first text is
+// large enough to stand in a mapping of its own, which compacting gives back.
+TEST(plistEntries, ATextFromTheNodesOwnStorageIsCopiedFirst)
+{
+    plistEntries entries;
+    QByteArray text(300 << 10, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = char('a' + i % 26);
+    const plistEntries::TypeId string = plistEntries::Type("string");
+    const qsizetype a = entries.PutUtf8("a", string);
+    const qsizetype b = entries.PutUtf8("b", string);
+    entries.SetTextUtf8(a, text);
+    QByteArray storage;
+    entries.SetTextUtf8(b, entries.TextUtf8(a, storage).first(1000));
+    entries.SetTextUtf8(a, entries.TextUtf8(a, storage).sliced(1, 500));
+    EXPECT_EQ(entries.Text(a), QString::fromLatin1(text.sliced(1, 500)));
+    EXPECT_EQ(entries.Text(b), QString::fromLatin1(text.first(1000)));
+}
