@@ -6,8 +6,9 @@
 // typed values each, about 35 MB).
 //
 // Walking a tree: Find over a flat dictionary and over an array of dicts
-// holding as many values, which must cost about the same per value; and a
-// list box of 40,000 rows of three columns stored and restored.
+// holding as many values, which must cost about the same per value, and
+// what the search's marks add to the tree's heap; and a list box of 40,000
+// rows of three columns stored and restored.
 
 #include "FolderItem.h"
 #include "Listbox.h"
@@ -50,6 +51,12 @@ Files &files()
 {
     static Files instance;
     return instance;
+}
+
+// The bytes the heap holds; all of it is in the main arena (see main).
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
 }
 
 QByteArray readAll(const QString &path)
@@ -206,15 +213,19 @@ void PlistFind(benchmark::State &state)
     if (!f.open(QIODevice::WriteOnly) || f.write(contents) != contents.size())
         std::abort();
     f.close();
+    const size_t before = heapInUse();
     plist store{FolderItem(path)};
     if (store.error || store.root->count() != (dicts ? 1 : SearchValues))
         std::abort();
+    const size_t loaded = heapInUse();
     for (auto _ : state) {
         if (store.Find(QStringLiteral("no value holds this")))
             std::abort();
     }
     state.SetLabel(dicts ? "dicts" : "flat");
     state.SetItemsProcessed(state.iterations() * SearchValues);
+    // What searching adds to the tree: its marks, and the look-up of children.
+    state.counters["findHeap/tree"] = (double(heapInUse()) - double(loaded)) / double(loaded - before);
 }
 
 class ListWindow : public Window

@@ -196,7 +196,7 @@ public:
     plistDict *parent = nullptr;
     int currentIndex = 0;
     bool eof = false;
-    plistSearchMarks searched;
+    plistSearchMarks searched{types};
 
 protected:
     // s without its leading characters below code 32.

@@ -147,7 +147,7 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         line.append("</key>");
         sink(line.view());
         if (searchLines) {
-            startWith(f.level, f.node->searched.HasKey(entries.Key(position)) ? "<search/>" : "<nosearch/>");
+            startWith(f.level, entries.Mark(position).has_value() ? "<search/>" : "<nosearch/>");
             sink(line.view());
         }
     };

@@ -1,6 +1,7 @@
 #include "plistEntries.h"
 
 #include "AsciiText.h"
+#include "Dictionary.h"
 #include "plistTypeNames.h"
 #include <algorithm>
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <limits>
 #include <QHash>
 #include <QStringEncoder>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -45,9 +47,9 @@ private:
 
     plistEntries::TypeId add(const QString &name)
     {
-        // An entry keeps the number in 29 bits: past that, a name shares the
+        // An entry keeps the number in 27 bits: past that, a name shares the
         // slot of the empty name rather than overflow (no file has that many).
-        if (names_.size() >= (size_t(1) << 29) - 1)
+        if (names_.size() >= (size_t(1) << 27) - 1)
             return 0;
         const auto id = plistEntries::TypeId(names_.size());
         names_.push_back(std::make_unique<Name>(Name{name, name.toUtf8()}));
@@ -63,6 +65,14 @@ TypeNames &typeNames()
 {
     static TypeNames names;
     return names;
+}
+
+// The search marks of keys whose entries were removed, by node. The store
+// is used from one thread.
+std::unordered_map<const plistEntries *, Dictionary<bool>> &marksAside()
+{
+    static std::unordered_map<const plistEntries *, Dictionary<bool>> marks;
+    return marks;
 }
 
 uint32_t hashSeed()
@@ -159,12 +169,16 @@ plistEntries::plistEntries() = default;
 
 plistEntries::~plistEntries()
 {
+    if (marksAside_)
+        marksAside().erase(this);
     std::free(entries_);
     std::free(block_);
 }
 
 void plistEntries::Clear()
 {
+    for (uint32_t i = 0; i < count_; ++i)
+        keepMarkAside(i);
     std::free(entries_);
     std::free(block_);
     entries_ = nullptr;
@@ -293,6 +307,7 @@ void plistEntries::Remove(const QString &key)
     const qsizetype i = IndexOf(key);
     if (i < 0)
         return;
+    keepMarkAside(i);
     const Entry &e = entries_[i];
     const uint32_t length = e.keyLength + ((e.flags & HasTextFlag) ? e.textLength : 0);
     std::memmove(entries_ + i, entries_ + i + 1, sizeof(Entry) * size_t(count_ - i - 1));
@@ -376,7 +391,76 @@ qsizetype plistEntries::add(Entry e, uint32_t hash)
     const qsizetype position = count_++;
     if (index_)
         indexEntry(position, hash);
+    if (marksAside_)
+        takeMarkBack(position);
     return position;
+}
+
+std::optional<bool> plistEntries::Mark(qsizetype position) const
+{
+    const uint32_t flags = entries_[position].flags;
+    if (!(flags & MarkedFlag))
+        return std::nullopt;
+    return (flags & SearchedFlag) != 0;
+}
+
+void plistEntries::SetMark(qsizetype position, bool searched)
+{
+    Entry &e = entries_[position];
+    e.flags = (e.flags & ~SearchedFlag) | MarkedFlag | (searched ? SearchedFlag : 0);
+}
+
+std::optional<bool> plistEntries::MarkOf(const QString &key) const
+{
+    if (const qsizetype i = IndexOf(key); i >= 0)
+        return Mark(i);
+    if (marksAside_)
+        if (const bool *mark = marksAside()[this].Lookup(key))
+            return *mark;
+    return std::nullopt;
+}
+
+void plistEntries::SetMarkOf(const QString &key, bool searched)
+{
+    if (const qsizetype i = IndexOf(key); i >= 0) {
+        SetMark(i, searched);
+        return;
+    }
+    markAside(key, searched);
+}
+
+qsizetype plistEntries::MarkCount() const
+{
+    qsizetype marks = marksAside_ ? marksAside()[this].Count() : 0;
+    for (uint32_t i = 0; i < count_; ++i)
+        marks += (entries_[i].flags & MarkedFlag) ? 1 : 0;
+    return marks;
+}
+
+void plistEntries::markAside(const QString &key, bool searched)
+{
+    marksAside()[this].Set(key, searched);
+    marksAside_ = true;
+}
+
+void plistEntries::keepMarkAside(qsizetype position)
+{
+    if (const std::optional<bool> mark = Mark(position))
+        markAside(Key(position), *mark);
+}
+
+void plistEntries::takeMarkBack(qsizetype position)
+{
+    Dictionary<bool> &aside = marksAside()[this];
+    const QString key = Key(position);
+    if (const bool *mark = aside.Lookup(key)) {
+        SetMark(position, *mark);
+        aside.Remove(key);
+    }
+    if (aside.Count() == 0) {
+        marksAside().erase(this);
+        marksAside_ = false;
+    }
 }
 
 void plistEntries::Reserve(qsizetype entries, qsizetype textBytes)

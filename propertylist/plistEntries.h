@@ -72,6 +72,16 @@ public:
     void Reserve(qsizetype entries, qsizetype textBytes);
     // Gives back room that adding left unused.
     void Squeeze();
+
+    // The search's mark of each key (plistSearchMarks): none, or whether the
+    // search has reported the entry. It is a bit of the entry, so marking
+    // every key costs nothing; the mark of a key whose entry is removed is
+    // kept aside, and the key takes it again when it comes back.
+    std::optional<bool> Mark(qsizetype position) const;
+    void SetMark(qsizetype position, bool searched);
+    std::optional<bool> MarkOf(const QString &key) const;
+    void SetMarkOf(const QString &key, bool searched);
+    qsizetype MarkCount() const;
     // The bytes that keys and value texts take.
     qsizetype BlockSize() const { return blockSize_; }
 
@@ -80,6 +90,8 @@ private:
     // Text that UTF-8 cannot hold as it is (a lone surrogate) stands as UTF-16.
     static constexpr uint32_t Utf16TextFlag = 2;
     static constexpr uint32_t Utf16KeyFlag = 4;
+    static constexpr uint32_t MarkedFlag = 8;
+    static constexpr uint32_t SearchedFlag = 16;
     static constexpr qsizetype SmallCount = 8;
 
     struct Entry
@@ -88,8 +100,8 @@ private:
         uint32_t keyLength;
         uint32_t text;
         uint32_t textLength;
-        TypeId type : 29;
-        uint32_t flags : 3;
+        TypeId type : 27;
+        uint32_t flags : 5;
     };
     struct Index;
 
@@ -114,6 +126,10 @@ private:
     void growBlock(qsizetype needed);
     void indexEntry(qsizetype position, uint32_t hash);
     void rebuildIndex();
+    // The marks of keys without an entry; see Mark.
+    void markAside(const QString &key, bool searched);
+    void keepMarkAside(qsizetype position);
+    void takeMarkBack(qsizetype position);
 
     Entry *entries_ = nullptr;
     char *block_ = nullptr;
@@ -124,6 +140,9 @@ private:
     uint32_t blockCapacity_ = 0;
     // Bytes of the block that no entry uses any more.
     uint32_t unused_ = 0;
+    // Marks are kept aside for keys without an entry (in a table beside all
+    // nodes, as nearly none ever has one).
+    bool marksAside_ = false;
 };
 
 // The node's entries as the table from key to value text; the entries of
