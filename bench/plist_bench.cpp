@@ -7,8 +7,9 @@
 //
 // Walking a tree: Find over a flat dictionary and over an array of dicts
 // holding as many values, which must cost about the same per value, and
-// what the search's marks add to the tree's heap; and a list box of 40,000
-// rows of three columns stored and restored.
+// what the search's marks add to the tree's heap; removing the first half of
+// an array from its front; and a list box of 40,000 rows of three columns
+// stored and restored.
 
 #include "FolderItem.h"
 #include "Listbox.h"
@@ -228,6 +229,30 @@ void PlistFind(benchmark::State &state)
     state.counters["findHeap/tree"] = (double(heapInUse()) - double(loaded)) / double(loaded - before);
 }
 
+// The first half of an array of 8,000 strings removed from its front, one
+// element at a time: each removal moves every later element down a place.
+constexpr int ArrayElements = 8000;
+
+void ArrayRemoveFromFront(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto node = std::make_unique<plistDict>();
+        node->isArray = true;
+        for (int i = 0; i < ArrayElements; ++i)
+            node->AppendString(QStringLiteral("element %1").arg(i));
+        state.ResumeTiming();
+        for (int i = 0; i < ArrayElements / 2; ++i)
+            node->Remove(0);
+        state.PauseTiming();
+        if (node->count() != ArrayElements / 2 || node->GetString("0") != QStringLiteral("element 4000"))
+            std::abort();
+        node.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * ArrayElements / 2);
+}
+
 class ListWindow : public Window
 {
 public:
@@ -317,6 +342,11 @@ PLIST_BENCHMARK(PlainLineWrite);
 PLIST_BENCHMARK(LibplistXmlParse);
 PLIST_BENCHMARK(LibplistXmlWrite);
 PLIST_BENCHMARK(PlistFind);
+BENCHMARK(ArrayRemoveFromFront)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 BENCHMARK(ListboxStore)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(ListboxRestore)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(3)->ReportAggregatesOnly();
 

@@ -235,6 +235,8 @@ private:
     plistDict *ReplaceNode(const QString &key, bool array);
     plistDict *MakeChild(const QString &key, bool array);
     void RemoveKey(const QString &key);
+    // Element j takes key j - 1, for j from i + 1 to last; the key of last goes.
+    void MoveElementsDown(int i, int last);
     void RemoveChildren(const QString &key);
     void BuildPath(plistDict *ancestor, const QString &pathSoFar);
     // The position in childrenNames of the child of key: the first exact

@@ -4,6 +4,8 @@
 #include "Dictionary.h"
 #include "plistTypeNames.h"
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -316,6 +318,33 @@ void plistEntries::Remove(const QString &key)
         rebuildIndex();
     // Only once no entry points at the bytes: they may be compacted away.
     forget(length);
+}
+
+bool plistEntries::RemoveMovingDown(qsizetype position)
+{
+    if (!keysArePositions(position))
+        return false;
+    const qsizetype last = count_ - 1;
+    const Entry &removed = entries_[position];
+    uint32_t unused = (removed.flags & HasTextFlag) ? removed.textLength : 0;
+    constexpr uint32_t textFlags = HasTextFlag | Utf16TextFlag;
+    for (qsizetype p = position; p < last; ++p) {
+        Entry &to = entries_[p];
+        const Entry &from = entries_[p + 1];
+        to.text = from.text;
+        to.textLength = from.textLength;
+        to.type = from.type;
+        to.flags = (to.flags & ~textFlags) | (from.flags & textFlags);
+    }
+    keepMarkAside(last);
+    unused += entries_[last].keyLength;
+    if (index_ && count_ - 1 > SmallCount)
+        unindexLast();
+    else
+        index_.reset();
+    --count_;
+    forget(unused);
+    return true;
 }
 
 qsizetype plistEntries::Put(QStringView key, TypeId type)
@@ -658,6 +687,55 @@ void plistEntries::indexEntry(qsizetype position, uint32_t hash)
     while (index_->table[s] >= 0)
         s = (s + 1) & mask;
     index_->table[s] = int32_t(position);
+}
+
+// Takes the last entry out of the table of positions; the entries that
+// probing passed on its account move back towards their own places.
+void plistEntries::unindexLast()
+{
+    Index &index = *index_;
+    const int32_t last = int32_t(count_ - 1);
+    const size_t mask = index.table.size() - 1;
+    size_t hole = index.hashes[size_t(last)] & mask;
+    while (index.table[hole] != last)
+        hole = (hole + 1) & mask;
+    index.table[hole] = -1;
+    for (size_t s = (hole + 1) & mask; index.table[s] >= 0; s = (s + 1) & mask) {
+        const size_t home = index.hashes[size_t(index.table[s])] & mask;
+        // It stays when its own place lies after the hole, up to where it is.
+        if (((s - home) & mask) < ((s - hole) & mask))
+            continue;
+        index.table[hole] = index.table[s];
+        index.table[s] = -1;
+        hole = s;
+    }
+    index.hashes.pop_back();
+}
+
+bool plistEntries::keysArePositions(qsizetype from) const
+{
+    // The decimal text of each position in turn, counted up digit by digit.
+    std::array<char, 24> digits;
+    qsizetype length = std::to_chars(digits.data(), digits.data() + digits.size(), from).ptr - digits.data();
+    for (qsizetype p = from; p < qsizetype(count_); ++p) {
+        const Entry &e = entries_[p];
+        if ((e.flags & Utf16KeyFlag) || e.keyLength != uint32_t(length))
+            return false;
+        const char *key = block_ + e.key;
+        for (qsizetype d = 0; d < length; ++d)
+            if (key[d] != digits[d])
+                return false;
+        qsizetype d = length - 1;
+        while (d >= 0 && digits[d] == '9')
+            digits[d--] = '0';
+        if (d >= 0) {
+            ++digits[d];
+        } else {
+            digits[0] = '1';
+            digits[length++] = '0';
+        }
+    }
+    return true;
 }
 
 void plistEntries::rebuildIndex()

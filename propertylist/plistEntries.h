@@ -37,6 +37,11 @@ public:
     // A new key goes at the end, without a value text.
     void Set(const QString &key, const QString &typeName);
     void Remove(const QString &key);
+    // For an array whose keys from position on are their positions: the
+    // entry there goes, and each later one moves down a place, taking the
+    // key and the search mark that stand there. False, and nothing changed,
+    // when a key from position on is not its position.
+    bool RemoveMovingDown(qsizetype position);
     qsizetype Count() const { return count_; }
     qsizetype IndexOf(const QString &key) const;
     QString Key(qsizetype position) const;
@@ -125,7 +130,10 @@ private:
     void growEntries(qsizetype needed);
     void growBlock(qsizetype needed);
     void indexEntry(qsizetype position, uint32_t hash);
+    void unindexLast();
     void rebuildIndex();
+    // Whether the key of each entry from the position on is its position.
+    bool keysArePositions(qsizetype from) const;
     // The marks of keys without an entry; see Mark.
     void markAside(const QString &key, bool searched);
     void keepMarkAside(qsizetype position);
