@@ -8,8 +8,10 @@
 // closing tags before letters of other scripts must stay linear too.
 //
 // Walking a tree: Find over a flat dictionary and over an array of dicts
-// holding as many values, which must cost about the same per value; and a
-// list box of 40,000 rows of three columns stored and restored.
+// holding as many values, which must cost about the same per value, and
+// what the search's marks add to the tree's heap; removing the first half of
+// an array from its front; and a list box of 40,000 rows of three columns
+// stored and restored.
 
 #include "FolderItem.h"
 #include "Listbox.h"
@@ -53,6 +55,12 @@ Files &files()
 {
     static Files instance;
     return instance;
+}
+
+// The bytes the heap holds; all of it is in the main arena (see main).
+size_t heapInUse()
+{
+    return mallinfo2().uordblks;
 }
 
 QByteArray readAll(const QString &path)
@@ -229,15 +237,43 @@ void PlistFind(benchmark::State &state)
     if (!f.open(QIODevice::WriteOnly) || f.write(contents) != contents.size())
         std::abort();
     f.close();
+    const size_t before = heapInUse();
     plist store{FolderItem(path)};
     if (store.error || store.root->count() != (dicts ? 1 : SearchValues))
         std::abort();
+    const size_t loaded = heapInUse();
     for (auto _ : state) {
         if (store.Find(QStringLiteral("no value holds this")))
             std::abort();
     }
     state.SetLabel(dicts ? "dicts" : "flat");
     state.SetItemsProcessed(state.iterations() * SearchValues);
+    // What searching adds to the tree: its marks, and the look-up of children.
+    state.counters["findHeap/tree"] = (double(heapInUse()) - double(loaded)) / double(loaded - before);
+}
+
+// The first half of an array of 8,000 strings removed from its front, one
+// element at a time: each removal moves every later element down a place.
+constexpr int ArrayElements = 8000;
+
+void ArrayRemoveFromFront(benchmark::State &state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto node = std::make_unique<plistDict>();
+        node->isArray = true;
+        for (int i = 0; i < ArrayElements; ++i)
+            node->AppendString(QStringLiteral("element %1").arg(i));
+        state.ResumeTiming();
+        for (int i = 0; i < ArrayElements / 2; ++i)
+            node->Remove(0);
+        state.PauseTiming();
+        if (node->count() != ArrayElements / 2 || node->GetString("0") != QStringLiteral("element 4000"))
+            std::abort();
+        node.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * ArrayElements / 2);
 }
 
 class ListWindow : public Window
@@ -329,6 +365,7 @@ PLIST_BENCHMARK(LibplistXmlParse, 2);
 PLIST_BENCHMARK(LibplistXmlWrite, 2);
 PLIST_BENCHMARK(PlistFind, 1);
 BENCHMARK(PlistLoadStrayClosingTags)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(ArrayRemoveFromFront)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(ListboxStore)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(ListboxRestore)->Unit(benchmark::kMillisecond)->MinTime(1)->Repetitions(3)->ReportAggregatesOnly();
 

@@ -53,11 +53,23 @@ bool FolderItem::Exists() const
     return !IsNull() && QFileInfo::exists(path_);
 }
 
+bool FolderItem::Taken() const
+{
+    const QByteArray native = NamedByText() ? QFile::encodeName(path_) : native_;
+    struct stat info;
+    return !IsNull() && ::lstat(native.constData(), &info) == 0;
+}
+
 bool FolderItem::Directory() const
 {
     if (!NamedByText())
         return kindAt(native_) == S_IFDIR;
     return !IsNull() && QFileInfo(path_).isDir();
+}
+
+bool FolderItem::RegularFile() const
+{
+    return !IsNull() && kindAt(NamedByText() ? QFile::encodeName(path_) : native_) == S_IFREG;
 }
 
 FolderItem FolderItem::Parent() const
@@ -91,32 +103,36 @@ QString FolderItem::ShellPath() const
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-bool FolderItem::OpenForReading(QFile &file) const
+bool FolderItem::OpenForReading(QFile &file, bool unbuffered) const
 {
     if (IsNull())
         return false;
-    if (NamedByText()) {
-        file.setFileName(path_);
-        return QFileInfo(path_).isFile() && file.open(QIODevice::ReadOnly);
-    }
-    // Only the bytes name this file: it is opened by them, without waiting
-    // on a pipe, and taken only when it is a regular file.
-    const int fd = ::open(native_.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Opened by its bytes without waiting on a pipe, and taken only when it
+    // is a regular file: a pipe or a device under the name is never read.
+    const QByteArray native = NamedByText() ? QFile::encodeName(path_) : native_;
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return false;
     struct stat info;
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-        file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+    const QIODevice::OpenMode mode =
+        unbuffered ? QIODevice::ReadOnly | QIODevice::Unbuffered : QIODevice::ReadOnly;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && file.open(fd, mode, QFileDevice::AutoCloseHandle))
         return true;
     ::close(fd);
     return false;
 }
 
+QByteArray FolderItem::ReadStart(qsizetype bytes) const
+{
+    QFile file;
+    return OpenForReading(file) ? file.read(bytes) : QByteArray();
+}
+
 std::unique_ptr<TextInputStream> FolderItem::OpenAsTextFile() const
 {
-    if (IsNull() || !NamedByText() || Directory())
+    if (!NamedByText())
         return nullptr;
-    return TextInputStream::Open(path_);
+    return TextInputStream::Open(*this);
 }
 
 Picture FolderItem::OpenAsPicture() const
@@ -126,7 +142,10 @@ Picture FolderItem::OpenAsPicture() const
 
 std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile() const
 {
-    if (IsNull() || !NamedByText() || Directory())
+    if (IsNull() || !NamedByText())
+        return nullptr;
+    // A pipe or a device is neither written to nor replaced by a file.
+    if (const mode_t kind = kindAt(QFile::encodeName(path_)); kind != 0 && kind != S_IFREG)
         return nullptr;
     return TextOutputStream::Create(path_);
 }

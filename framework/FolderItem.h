@@ -26,7 +26,12 @@ public:
     bool operator==(const FolderItem &other) const = default;
 
     bool Exists() const;
+    // Something stands under the name: unlike Exists, a link that leads
+    // nowhere counts too.
+    bool Taken() const;
     bool Directory() const;
+    // A file of data, not a folder, a pipe or a device (links followed).
+    bool RegularFile() const;
     FolderItem Parent() const;
     FolderItem Child(const QString &name) const;
     QString Name() const;
@@ -34,13 +39,18 @@ public:
     // The path quoted so that a POSIX shell takes it as one word.
     QString ShellPath() const;
 
-    // Opens a regular file for reading; false when it cannot.
-    bool OpenForReading(QFile &file) const;
+    // Opens a regular file for reading, without waiting on a pipe or a
+    // device; false when it cannot. Unbuffered for a reader that keeps a
+    // buffer of its own.
+    bool OpenForReading(QFile &file, bool unbuffered = false) const;
+    // The first bytes of a regular file; empty when it cannot be read.
+    QByteArray ReadStart(qsizetype bytes) const;
     // Null when the file cannot be opened.
     std::unique_ptr<TextInputStream> OpenAsTextFile() const;
     // No picture when the file cannot be read as one.
     Picture OpenAsPicture() const;
-    // Null when the file cannot be created. The old content stays until the
+    // Null when the file cannot be created, or when something else than a
+    // regular file stands under the name. The old content stays until the
     // stream is closed, and is then replaced in one step.
     std::unique_ptr<TextOutputStream> CreateTextFile() const;
     // Copies to the destination's folder and name, replacing in one step

@@ -1,6 +1,7 @@
 #include "TextInputStream.h"
 
 #include "AsciiText.h"
+#include "FolderItem.h"
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -35,17 +36,13 @@ bool isUnicode(QStringConverter::Encoding e)
 
 } // namespace
 
-std::unique_ptr<TextInputStream> TextInputStream::Open(const QString &path)
+std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem &file)
 {
-    std::unique_ptr<TextInputStream> stream(new TextInputStream(path));
-    if (!stream->file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    std::unique_ptr<TextInputStream> stream(new TextInputStream);
+    if (!file.OpenForReading(stream->file_, true))
         return nullptr;
     stream->detectEncoding();
     return stream;
-}
-
-TextInputStream::TextInputStream(const QString &path) : file_(path)
-{
 }
 
 // A byte-order mark names the encoding, and so does the XML declaration of
@@ -67,7 +64,19 @@ void TextInputStream::detectEncoding()
             source_.reset();
     }
     if (source_)
-        buffer_ = QString(source_->decode(buffer_)).toUtf8();
+        buffer_ = convert(buffer_);
+}
+
+// Decoded text in UTF-8. A character of two UTF-16 units may be cut by the
+// end of the chunk: its first unit waits for the next chunk, or for the end.
+QByteArray TextInputStream::convert(QByteArrayView chunk)
+{
+    QString text = std::exchange(highSurrogate_, QString()) + QString(source_->decode(chunk));
+    if (!chunk.isEmpty() && !text.isEmpty() && text.back().isHighSurrogate()) {
+        highSurrogate_ = text.back();
+        text.chop(1);
+    }
+    return text.toUtf8();
 }
 
 // The next chunk of the file into the buffer, in UTF-8; empty at the end.
@@ -79,7 +88,7 @@ void TextInputStream::readChunk()
         target.resize(ChunkSize);
         target.resize(std::max<qint64>(0, file_.read(target.data(), ChunkSize)));
         if (source_)
-            buffer_ = QString(source_->decode(raw_)).toUtf8();
+            buffer_ = convert(raw_);
         // A chunk may end inside a character, and then give nothing yet.
     } while (buffer_.isEmpty() && !target.isEmpty());
 }

@@ -7,13 +7,16 @@
 #include <QString>
 #include <QStringDecoder>
 
+class FolderItem;
+
 // Reads a text file line by line. CR, LF and CR LF each end a line;
 // ReadLine returns the line without its end. The text is UTF-8 unless a
 // byte-order mark or the XML declaration names another encoding.
 class TextInputStream
 {
 public:
-    static std::unique_ptr<TextInputStream> Open(const QString &path);
+    // Null when the file is no regular file or cannot be opened.
+    static std::unique_ptr<TextInputStream> Open(const FolderItem &file);
 
     QString ReadLine();
     // The same, into line, reusing its storage: for readers of many lines.
@@ -32,9 +35,10 @@ public:
     bool Converted() const { return source_.has_value(); }
 
 private:
-    explicit TextInputStream(const QString &path);
+    TextInputStream() = default;
     void detectEncoding();
     void readChunk();
+    QByteArray convert(QByteArrayView chunk);
     bool fill();
     // The next line's bytes: a view into the buffer, or spanning when the line
     // runs past it.
@@ -54,5 +58,6 @@ private:
     // other file.
     std::optional<QStringDecoder> source_;
     QByteArray raw_;
+    QString highSurrogate_;
     std::optional<QString> putBack_;
 };

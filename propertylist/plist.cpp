@@ -59,7 +59,7 @@ bool setAside(const FolderItem &file)
         const QString suffix =
             n == 1 ? QStringLiteral(".unreadable") : QStringLiteral(".unreadable-%1").arg(n);
         const FolderItem aside = file.Parent().Child(file.Name() + suffix);
-        if (!aside.Exists())
+        if (!aside.Taken())
             return file.MoveFileTo(aside);
     }
     return false;
@@ -85,6 +85,19 @@ void plist::Fail(const QString &message)
 
 void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
 {
+    // Each load starts from nothing: what an earlier one left would be
+    // written again, or would point into the tree it read.
+    headers.clear();
+    error = false;
+    errorMessage.clear();
+    isBinary = false;
+    org = FolderItem();
+    workingCopyUsable = false;
+    foundDict = nullptr;
+    foundKey.clear();
+    foundValue.clear();
+    foundType.clear();
+    lastSearch.clear();
     root = std::make_unique<plistDict>();
     savePath = firstChoice;
     const FolderItem file = firstChoice.Exists() ? firstChoice : fallback;
@@ -95,11 +108,9 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         return;
     }
 
-    std::unique_ptr<TextInputStream> stream = file.OpenAsTextFile();
-    const QString firstLine = stream ? stream->ReadLine() : QString();
-    if (stream)
-        stream->Close();
-    if (firstLine.left(6).compare(QLatin1String("bplist"), Qt::CaseInsensitive) == 0) {
+    // The binary form tells itself by its first six bytes; no more is read,
+    // whatever the file holds.
+    if (file.ReadStart(6).compare("bplist", Qt::CaseInsensitive) == 0) {
         isBinary = true;
         const FolderItem workingCopy = file.Parent().Child(file.Name() + " temp");
         if (workingCopy.Exists())
@@ -108,16 +119,23 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         workingCopyUsable = PropertyListConverter::ToXML(file, workingCopy, read);
         org = file;
         savePath = workingCopy;
-        if (!workingCopyUsable || !ReadWorkingCopy(read)) {
-            // Nothing of the file is read, and it stays as it is: no save
-            // replaces it. The working copy is what a failed conversion
-            // leaves: a copy of the file.
-            file.CopyFileTo(workingCopy);
+        if (!workingCopyUsable)
             Fail(QStringLiteral("Could not convert file to the XML form"));
-        }
+        else if (ReadWorkingCopy(read))
+            return;
+        // Nothing of the file is read. It is set aside as a file without a
+        // property list is, and never replaced; a new file in the XML form
+        // takes its place, so that the choices made from now on are kept.
+        const QString reason = errorMessage;
+        workingCopy.Delete();
+        isBinary = false;
+        org = FolderItem();
+        savePath = firstChoice;
+        StartAfresh(file, file == firstChoice, headers.size());
+        Fail(reason);
         return;
     }
-    stream = file.OpenAsTextFile();
+    std::unique_ptr<TextInputStream> stream = file.OpenAsTextFile();
     const qsizetype firstHeader = headers.size();
     const bool read = ReadHeaders(stream.get(), file);
     if (stream)
@@ -126,8 +144,9 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         StartAfresh(file, file == firstChoice, firstHeader);
 }
 
-// Reads the working copy; false when the store did not read what libplist
-// read from the file, and then nothing is read.
+// Reads the working copy; false when it holds no top dictionary or the
+// store did not read what libplist read from the file, and then nothing is
+// read.
 bool plist::ReadWorkingCopy(const PropertyListTree &read)
 {
     std::unique_ptr<TextInputStream> stream = savePath.OpenAsTextFile();
@@ -135,14 +154,10 @@ bool plist::ReadWorkingCopy(const PropertyListTree &read)
     const bool found = ReadHeaders(stream.get(), savePath);
     if (stream)
         stream->Close();
-    if (!found) {
-        // Read right, but it holds no top dictionary.
-        StartAfresh(org, false, headerCount);
+    if (found && plistConversionCheck::Same(*root, read))
         return true;
-    }
-    if (plistConversionCheck::Same(*root, read))
-        return true;
-    workingCopyUsable = false;
+    Fail(found ? QStringLiteral("Could not convert file to the XML form")
+               : QStringLiteral("Not a plist file"));
     root = std::make_unique<plistDict>();
     headers.resize(headerCount);
     return false;
@@ -209,15 +224,15 @@ void plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool
 // A file that holds no property list is never written over: it is set aside
 // under a name that says so, and a new file is started in its place, so that
 // the settings work again. A fallback stays where it is, as saves do not go
-// there; a file read in the binary form stays too, and saves never replace it.
+// there.
 void plist::StartAfresh(const FolderItem &file, bool firstChoice, qsizetype firstHeader)
 {
     workingCopyUsable = false;
     Fail(QStringLiteral("Not a plist file"));
-    if (isBinary)
-        return;
-    if (firstChoice && !file.Directory() && !setAside(file))
-        savePath = FolderItem(); // with the file still in place, saves go nowhere
+    // Only a regular file is moved: a folder, a pipe or a device under the
+    // name stays, and saves go nowhere.
+    if (firstChoice && (!file.RegularFile() || !setAside(file)))
+        savePath = FolderItem();
     StartNewFile(firstHeader);
 }
 

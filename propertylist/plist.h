@@ -18,7 +18,8 @@ class TextInputStream;
 // converts back and puts in the place of the file that was read.
 //
 // Nothing here throws: failures are left in error and errorMessage, which
-// nothing here clears (the nodes clear them at each value access).
+// nothing here clears but a new Load (the nodes clear them at each value
+// access).
 class plist
 {
 public:
@@ -30,6 +31,7 @@ public:
 
     void Save(bool cleanup);
     void Save();
+    // Starts afresh: nothing that an earlier Load left stays.
     void Load(const FolderItem &file, const FolderItem &fallback);
     // Deletes the working copy of a file read in the binary form.
     void Cleanup();

@@ -196,7 +196,7 @@ public:
     plistDict *parent = nullptr;
     int currentIndex = 0;
     bool eof = false;
-    plistSearchMarks searched;
+    plistSearchMarks searched{types};
 
 protected:
     // s without its leading characters below code 32.
@@ -236,6 +236,8 @@ private:
     plistDict *ReplaceNode(const QString &key, bool array);
     plistDict *MakeChild(const QString &key, bool array);
     void RemoveKey(const QString &key);
+    // Element j takes key j - 1, for j from i + 1 to last; the key of last goes.
+    void MoveElementsDown(int i, int last);
     void RemoveChildren(const QString &key);
     void BuildPath(plistDict *ancestor, const QString &pathSoFar);
     // The position in childrenNames of the child of key: the first exact

@@ -204,7 +204,25 @@ void plistDict::Remove(int i)
     }
     RemoveChildren(QString::number(i));
     // Each element takes the place of the one before it, so the keys keep
-    // their places in the node's order and stay in index order.
+    // their places in the node's order and stay in index order: all in one
+    // move when the keys are the positions, as in an array that was read or
+    // appended to, else key by key.
+    if (!types.RemoveMovingDown(i))
+        MoveElementsDown(i, last);
+    if (childIndex)
+        childIndex->Clear();
+    for (qsizetype c = 0; c < childrenNames.size(); ++c) {
+        bool isNumber = false;
+        const int n = childrenNames[c].toInt(&isNumber);
+        if (isNumber && n > i && n <= last && childrenNames[c] == QString::number(n)) {
+            childrenNames[c] = QString::number(n - 1);
+            children[c]->name = childrenNames[c];
+        }
+    }
+}
+
+void plistDict::MoveElementsDown(int i, int last)
+{
     for (int j = i + 1; j <= last; ++j) {
         const QString from = QString::number(j);
         const QString to = QString::number(j - 1);
@@ -223,16 +241,6 @@ void plistDict::Remove(int i)
     const QString lastKey = QString::number(last);
     types.Remove(lastKey);
     values.Remove(lastKey);
-    if (childIndex)
-        childIndex->Clear();
-    for (qsizetype c = 0; c < childrenNames.size(); ++c) {
-        bool isNumber = false;
-        const int n = childrenNames[c].toInt(&isNumber);
-        if (isNumber && n > i && n <= last && childrenNames[c] == QString::number(n)) {
-            childrenNames[c] = QString::number(n - 1);
-            children[c]->name = childrenNames[c];
-        }
-    }
 }
 
 void plistDict::Remove(const QString &keyOrIndex)

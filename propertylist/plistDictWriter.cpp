@@ -140,12 +140,11 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         ChildFinder finder;
         std::vector<const plistDict *> pendingChildren;
         size_t nextChild = 0;
-        bool arrayEntry = false;
     };
     std::vector<std::unique_ptr<Frame>> stack;
     auto push = [&stack](const plistDict *node, int level, const char *closeTag) {
-        stack.push_back(std::unique_ptr<Frame>(new Frame{
-            node, level, closeTag, 0, ChildFinder(node->children, node->childrenNames), {}, 0, false}));
+        stack.push_back(std::unique_ptr<Frame>(
+            new Frame{node, level, closeTag, 0, ChildFinder(node->children, node->childrenNames), {}, 0}));
     };
 
     LineBuffer line;
@@ -159,20 +158,38 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         line.append(text);
     };
     QByteArray converted; // a text that UTF-8 could not hold as it stood
+    // The key line of the entry at a position of a dict node, and its search
+    // line when asked for.
+    auto writeKey = [&](const Frame &f, qsizetype position) {
+        const plistEntries &entries = f.node->types;
+        startWith(f.level, "<key>");
+        line.append(entries.KeyUtf8(position, converted));
+        line.append("</key>");
+        sink(line.view());
+        if (searchLines) {
+            startWith(f.level, entries.Mark(position).has_value() ? "<search/>" : "<nosearch/>");
+            sink(line.view());
+        }
+    };
 
     push(this, level, nullptr);
     while (!stack.empty()) {
         Frame &f = *stack.back();
         if (f.nextChild < f.pendingChildren.size()) {
+            // A key that a dictionary holds twice has a child for each time:
+            // each stands after a key line of its own, with the tags of its
+            // own kind, as it was read.
+            if (f.nextChild > 0 && !f.node->isArray)
+                writeKey(f, f.entry - 1);
             const plistDict *child = f.pendingChildren[f.nextChild++];
             if (child->count() == 0) {
-                startWith(f.level, f.arrayEntry ? "<array/>" : "<dict/>");
+                startWith(f.level, child->isArray ? "<array/>" : "<dict/>");
                 sink(line.view());
                 continue;
             }
-            startWith(f.level, f.arrayEntry ? "<array>" : "<dict>");
+            startWith(f.level, child->isArray ? "<array>" : "<dict>");
             sink(line.view());
-            push(child, f.level + 1, f.arrayEntry ? "</array>" : "</dict>");
+            push(child, f.level + 1, child->isArray ? "</array>" : "</dict>");
             continue;
         }
         const plistEntries &entries = f.node->types;
@@ -193,19 +210,9 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         // or read back as a key.
         if (typeText.isEmpty() || SameText(typeName, u"key"))
             continue;
-        if (!f.node->isArray) {
-            startWith(f.level, "<key>");
-            line.append(entries.KeyUtf8(position, converted));
-            line.append("</key>");
-            sink(line.view());
-            if (searchLines) {
-                startWith(f.level,
-                          f.node->searched.HasKey(entries.Key(position)) ? "<search/>" : "<nosearch/>");
-                sink(line.view());
-            }
-        }
+        if (!f.node->isArray)
+            writeKey(f, position);
         if (isContainer(typeName)) {
-            f.arrayEntry = SameText(typeName, u"array");
             f.finder.find(entries.Key(position), f.pendingChildren);
             f.nextChild = 0;
             continue;

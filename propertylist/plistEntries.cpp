@@ -1,14 +1,17 @@
 #include "plistEntries.h"
 
 #include "AsciiText.h"
+#include "Dictionary.h"
 #include "plistTypeNames.h"
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-#include <QAnyStringView>
 #include <QHash>
 #include <QStringEncoder>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -46,9 +49,9 @@ private:
 
     plistEntries::TypeId add(const QString &name)
     {
-        // An entry keeps the number in 29 bits: past that, a name shares the
+        // An entry keeps the number in 27 bits: past that, a name shares the
         // slot of the empty name rather than overflow (no file has that many).
-        if (names_.size() >= (size_t(1) << 29) - 1)
+        if (names_.size() >= (size_t(1) << 27) - 1)
             return 0;
         const auto id = plistEntries::TypeId(names_.size());
         names_.push_back(std::make_unique<Name>(Name{name, name.toUtf8()}));
@@ -64,6 +67,14 @@ TypeNames &typeNames()
 {
     static TypeNames names;
     return names;
+}
+
+// The search marks of keys whose entries were removed, by node. The store
+// is used from one thread.
+std::unordered_map<const plistEntries *, Dictionary<bool>> &marksAside()
+{
+    static std::unordered_map<const plistEntries *, Dictionary<bool>> marks;
+    return marks;
 }
 
 uint32_t hashSeed()
@@ -109,6 +120,36 @@ uint32_t asciiHash(QByteArrayView key)
     return h.value();
 }
 
+// Whether UTF-8 and UTF-16 texts hold the same characters. The UTF-8 is a
+// key as the entries keep it, which is always well formed. Qt's own
+// comparison of the two answers wrongly for some texts.
+bool sameCharacters(QByteArrayView utf8, QStringView utf16)
+{
+    const auto *p = reinterpret_cast<const uchar *>(utf8.data());
+    const uchar *const end = p + utf8.size();
+    const char16_t *u = utf16.utf16();
+    const char16_t *const uEnd = u + utf16.size();
+    while (p < end) {
+        const int length = *p < 0x80 ? 1 : *p < 0xe0 ? 2 : *p < 0xf0 ? 3 : 4;
+        if (end - p < length)
+            return false;
+        char32_t c = length == 1 ? *p : *p & (0x7f >> length);
+        for (int i = 1; i < length; ++i)
+            c = (c << 6) | (p[i] & 0x3f);
+        p += length;
+        if (QChar::requiresSurrogates(c)) {
+            if (uEnd - u < 2 || u[0] != QChar::highSurrogate(c) || u[1] != QChar::lowSurrogate(c))
+                return false;
+            u += 2;
+        } else {
+            if (u == uEnd || *u != c)
+                return false;
+            ++u;
+        }
+    }
+    return u == uEnd;
+}
+
 uint32_t checkedSize(qsizetype size)
 {
     // Offsets within a node are 32 bits wide; a node that needs more than
@@ -130,12 +171,16 @@ plistEntries::plistEntries() = default;
 
 plistEntries::~plistEntries()
 {
+    if (marksAside_)
+        marksAside().erase(this);
     std::free(entries_);
     std::free(block_);
 }
 
 void plistEntries::Clear()
 {
+    for (uint32_t i = 0; i < count_; ++i)
+        keepMarkAside(i);
     std::free(entries_);
     std::free(block_);
     entries_ = nullptr;
@@ -227,23 +272,27 @@ QByteArrayView plistEntries::TextUtf8(qsizetype position, QByteArray &storage) c
 
 void plistEntries::SetText(qsizetype position, QStringView text)
 {
-    ClearText(position);
     uint32_t at = 0, length = 0;
     const bool utf16 = storeText(text, at, length);
-    Entry &e = entries_[position];
-    e.text = at;
-    e.textLength = length;
-    e.flags |= HasTextFlag | (utf16 ? Utf16TextFlag : 0);
+    replaceText(position, at, length, utf16);
 }
 
 void plistEntries::SetTextUtf8(qsizetype position, QByteArrayView utf8)
 {
-    ClearText(position);
     const uint32_t at = store(utf8.data(), utf8.size());
+    replaceText(position, at, uint32_t(utf8.size()), false);
+}
+
+// The new text is stored before the old one is let go: it may have come
+// from the block itself, which letting go can compact.
+void plistEntries::replaceText(qsizetype position, uint32_t at, uint32_t length, bool utf16)
+{
     Entry &e = entries_[position];
+    const uint32_t old = (e.flags & HasTextFlag) ? e.textLength : 0;
     e.text = at;
-    e.textLength = uint32_t(utf8.size());
-    e.flags |= HasTextFlag;
+    e.textLength = length;
+    e.flags = (e.flags & ~Utf16TextFlag) | HasTextFlag | (utf16 ? Utf16TextFlag : 0);
+    forget(old);
 }
 
 void plistEntries::ClearText(qsizetype position)
@@ -260,6 +309,7 @@ void plistEntries::Remove(const QString &key)
     const qsizetype i = IndexOf(key);
     if (i < 0)
         return;
+    keepMarkAside(i);
     const Entry &e = entries_[i];
     const uint32_t length = e.keyLength + ((e.flags & HasTextFlag) ? e.textLength : 0);
     std::memmove(entries_ + i, entries_ + i + 1, sizeof(Entry) * size_t(count_ - i - 1));
@@ -268,6 +318,33 @@ void plistEntries::Remove(const QString &key)
         rebuildIndex();
     // Only once no entry points at the bytes: they may be compacted away.
     forget(length);
+}
+
+bool plistEntries::RemoveMovingDown(qsizetype position)
+{
+    if (!keysArePositions(position))
+        return false;
+    const qsizetype last = count_ - 1;
+    const Entry &removed = entries_[position];
+    uint32_t unused = (removed.flags & HasTextFlag) ? removed.textLength : 0;
+    constexpr uint32_t textFlags = HasTextFlag | Utf16TextFlag;
+    for (qsizetype p = position; p < last; ++p) {
+        Entry &to = entries_[p];
+        const Entry &from = entries_[p + 1];
+        to.text = from.text;
+        to.textLength = from.textLength;
+        to.type = from.type;
+        to.flags = (to.flags & ~textFlags) | (from.flags & textFlags);
+    }
+    keepMarkAside(last);
+    unused += entries_[last].keyLength;
+    if (index_ && count_ - 1 > SmallCount)
+        unindexLast();
+    else
+        index_.reset();
+    --count_;
+    forget(unused);
+    return true;
 }
 
 qsizetype plistEntries::Put(QStringView key, TypeId type)
@@ -343,7 +420,76 @@ qsizetype plistEntries::add(Entry e, uint32_t hash)
     const qsizetype position = count_++;
     if (index_)
         indexEntry(position, hash);
+    if (marksAside_)
+        takeMarkBack(position);
     return position;
+}
+
+std::optional<bool> plistEntries::Mark(qsizetype position) const
+{
+    const uint32_t flags = entries_[position].flags;
+    if (!(flags & MarkedFlag))
+        return std::nullopt;
+    return (flags & SearchedFlag) != 0;
+}
+
+void plistEntries::SetMark(qsizetype position, bool searched)
+{
+    Entry &e = entries_[position];
+    e.flags = (e.flags & ~SearchedFlag) | MarkedFlag | (searched ? SearchedFlag : 0);
+}
+
+std::optional<bool> plistEntries::MarkOf(const QString &key) const
+{
+    if (const qsizetype i = IndexOf(key); i >= 0)
+        return Mark(i);
+    if (marksAside_)
+        if (const bool *mark = marksAside()[this].Lookup(key))
+            return *mark;
+    return std::nullopt;
+}
+
+void plistEntries::SetMarkOf(const QString &key, bool searched)
+{
+    if (const qsizetype i = IndexOf(key); i >= 0) {
+        SetMark(i, searched);
+        return;
+    }
+    markAside(key, searched);
+}
+
+qsizetype plistEntries::MarkCount() const
+{
+    qsizetype marks = marksAside_ ? marksAside()[this].Count() : 0;
+    for (uint32_t i = 0; i < count_; ++i)
+        marks += (entries_[i].flags & MarkedFlag) ? 1 : 0;
+    return marks;
+}
+
+void plistEntries::markAside(const QString &key, bool searched)
+{
+    marksAside()[this].Set(key, searched);
+    marksAside_ = true;
+}
+
+void plistEntries::keepMarkAside(qsizetype position)
+{
+    if (const std::optional<bool> mark = Mark(position))
+        markAside(Key(position), *mark);
+}
+
+void plistEntries::takeMarkBack(qsizetype position)
+{
+    Dictionary<bool> &aside = marksAside()[this];
+    const QString key = Key(position);
+    if (const bool *mark = aside.Lookup(key)) {
+        SetMark(position, *mark);
+        aside.Remove(key);
+    }
+    if (aside.Count() == 0) {
+        marksAside().erase(this);
+        marksAside_ = false;
+    }
 }
 
 void plistEntries::Reserve(qsizetype entries, qsizetype textBytes)
@@ -392,13 +538,13 @@ bool plistEntries::keyEquals(qsizetype position, QStringView key) const
         for (qsizetype i = 0; i < key.size(); ++i) {
             const uchar c = uchar(stored[i]);
             if (c & 0x80)
-                return QAnyStringView::equal(QUtf8StringView(stored), key);
+                return sameCharacters(stored, key);
             if (c != key[i].unicode())
                 return false;
         }
         return true;
     }
-    return QAnyStringView::equal(QUtf8StringView(stored), key);
+    return sameCharacters(stored, key);
 }
 
 uint32_t plistEntries::keyHash(qsizetype position) const
@@ -541,6 +687,55 @@ void plistEntries::indexEntry(qsizetype position, uint32_t hash)
     while (index_->table[s] >= 0)
         s = (s + 1) & mask;
     index_->table[s] = int32_t(position);
+}
+
+// Takes the last entry out of the table of positions; the entries that
+// probing passed on its account move back towards their own places.
+void plistEntries::unindexLast()
+{
+    Index &index = *index_;
+    const int32_t last = int32_t(count_ - 1);
+    const size_t mask = index.table.size() - 1;
+    size_t hole = index.hashes[size_t(last)] & mask;
+    while (index.table[hole] != last)
+        hole = (hole + 1) & mask;
+    index.table[hole] = -1;
+    for (size_t s = (hole + 1) & mask; index.table[s] >= 0; s = (s + 1) & mask) {
+        const size_t home = index.hashes[size_t(index.table[s])] & mask;
+        // It stays when its own place lies after the hole, up to where it is.
+        if (((s - home) & mask) < ((s - hole) & mask))
+            continue;
+        index.table[hole] = index.table[s];
+        index.table[s] = -1;
+        hole = s;
+    }
+    index.hashes.pop_back();
+}
+
+bool plistEntries::keysArePositions(qsizetype from) const
+{
+    // The decimal text of each position in turn, counted up digit by digit.
+    std::array<char, 24> digits;
+    qsizetype length = std::to_chars(digits.data(), digits.data() + digits.size(), from).ptr - digits.data();
+    for (qsizetype p = from; p < qsizetype(count_); ++p) {
+        const Entry &e = entries_[p];
+        if ((e.flags & Utf16KeyFlag) || e.keyLength != uint32_t(length))
+            return false;
+        const char *key = block_ + e.key;
+        for (qsizetype d = 0; d < length; ++d)
+            if (key[d] != digits[d])
+                return false;
+        qsizetype d = length - 1;
+        while (d >= 0 && digits[d] == '9')
+            digits[d--] = '0';
+        if (d >= 0) {
+            ++digits[d];
+        } else {
+            digits[0] = '1';
+            digits[length++] = '0';
+        }
+    }
+    return true;
 }
 
 void plistEntries::rebuildIndex()

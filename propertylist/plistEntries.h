@@ -37,6 +37,11 @@ public:
     // A new key goes at the end, without a value text.
     void Set(const QString &key, const QString &typeName);
     void Remove(const QString &key);
+    // For an array whose keys from position on are their positions: the
+    // entry there goes, and each later one moves down a place, taking the
+    // key and the search mark that stand there. False, and nothing changed,
+    // when a key from position on is not its position.
+    bool RemoveMovingDown(qsizetype position);
     qsizetype Count() const { return count_; }
     qsizetype IndexOf(const QString &key) const;
     QString Key(qsizetype position) const;
@@ -72,6 +77,16 @@ public:
     void Reserve(qsizetype entries, qsizetype textBytes);
     // Gives back room that adding left unused.
     void Squeeze();
+
+    // The search's mark of each key (plistSearchMarks): none, or whether the
+    // search has reported the entry. It is a bit of the entry, so marking
+    // every key costs nothing; the mark of a key whose entry is removed is
+    // kept aside, and the key takes it again when it comes back.
+    std::optional<bool> Mark(qsizetype position) const;
+    void SetMark(qsizetype position, bool searched);
+    std::optional<bool> MarkOf(const QString &key) const;
+    void SetMarkOf(const QString &key, bool searched);
+    qsizetype MarkCount() const;
     // The bytes that keys and value texts take.
     qsizetype BlockSize() const { return blockSize_; }
 
@@ -80,6 +95,8 @@ private:
     // Text that UTF-8 cannot hold as it is (a lone surrogate) stands as UTF-16.
     static constexpr uint32_t Utf16TextFlag = 2;
     static constexpr uint32_t Utf16KeyFlag = 4;
+    static constexpr uint32_t MarkedFlag = 8;
+    static constexpr uint32_t SearchedFlag = 16;
     static constexpr qsizetype SmallCount = 8;
 
     struct Entry
@@ -88,8 +105,8 @@ private:
         uint32_t keyLength;
         uint32_t text;
         uint32_t textLength;
-        TypeId type : 29;
-        uint32_t flags : 3;
+        TypeId type : 27;
+        uint32_t flags : 5;
     };
     struct Index;
 
@@ -107,12 +124,20 @@ private:
     // whether it went as UTF-16.
     bool storeText(QStringView text, uint32_t &at, uint32_t &length);
     static QString decode(QByteArrayView stored, bool utf16);
+    void replaceText(qsizetype position, uint32_t at, uint32_t length, bool utf16);
     void forget(uint32_t length);
     void compact();
     void growEntries(qsizetype needed);
     void growBlock(qsizetype needed);
     void indexEntry(qsizetype position, uint32_t hash);
+    void unindexLast();
     void rebuildIndex();
+    // Whether the key of each entry from the position on is its position.
+    bool keysArePositions(qsizetype from) const;
+    // The marks of keys without an entry; see Mark.
+    void markAside(const QString &key, bool searched);
+    void keepMarkAside(qsizetype position);
+    void takeMarkBack(qsizetype position);
 
     Entry *entries_ = nullptr;
     char *block_ = nullptr;
@@ -123,6 +148,9 @@ private:
     uint32_t blockCapacity_ = 0;
     // Bytes of the block that no entry uses any more.
     uint32_t unused_ = 0;
+    // Marks are kept aside for keys without an entry (in a table beside all
+    // nodes, as nearly none ever has one).
+    bool marksAside_ = false;
 };
 
 // The node's entries as the table from key to value text; the entries of

@@ -1,25 +1,24 @@
 #pragma once
 
-#include "Dictionary.h"
+#include "plistEntries.h"
 
-#include <memory>
 #include <QString>
 
-// The search's marks of a node's keys. Most nodes of a loaded tree never get
-// one, so the table is made at the first.
+// The search's marks of a node's keys, as a table from key to mark. A key
+// without a mark reads as not reported. The marks are bits of the node's
+// entries, so that marking every key takes no memory.
 class plistSearchMarks
 {
 public:
-    bool HasKey(const QString &key) const { return marks_ && marks_->HasKey(key); }
-    bool Value(const QString &key) const { return marks_ && marks_->Value(key); }
-    qsizetype Count() const { return marks_ ? marks_->Count() : 0; }
-    void Set(const QString &key, bool searched)
-    {
-        if (!marks_)
-            marks_ = std::make_unique<Dictionary<bool>>();
-        marks_->Set(key, searched);
-    }
+    explicit plistSearchMarks(plistEntries &entries) : entries_(entries) {}
+    plistSearchMarks(const plistSearchMarks &) = delete;
+    plistSearchMarks &operator=(const plistSearchMarks &) = delete;
+
+    bool HasKey(const QString &key) const { return entries_.MarkOf(key).has_value(); }
+    bool Value(const QString &key) const { return entries_.MarkOf(key).value_or(false); }
+    qsizetype Count() const { return entries_.MarkCount(); }
+    void Set(const QString &key, bool searched) { entries_.SetMarkOf(key, searched); }
 
 private:
-    std::unique_ptr<Dictionary<bool>> marks_;
+    plistEntries &entries_;
 };

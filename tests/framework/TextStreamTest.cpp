@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,20 @@ namespace {
 
 // Set by a test: the error that fsync gives in place of syncing.
 int fsyncFailure = 0;
+// Set by a test: the error that reserving room in a file gives, as a full
+// disk does.
+int reserveFailure = 0;
 
 } // namespace
+
+extern "C" int posix_fallocate(int fd, off_t offset, off_t length)
+{
+    if (reserveFailure != 0)
+        return reserveFailure;
+    static const auto real =
+        reinterpret_cast<int (*)(int, off_t, off_t)>(dlsym(RTLD_NEXT, "posix_fallocate"));
+    return real(fd, offset, length);
+}
 
 // Stands in for the C library's fsync in this test program.
 extern "C" int fsync(int fd)
@@ -77,6 +90,14 @@ void setMode(const QString &path, mode_t mode)
 bool asOrdinaryUser()
 {
     return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+}
+
+// Runs the checks as an ordinary user, in a child process of their own;
+// they answer how many went wrong.
+void expectAsOrdinaryUser(const std::function<int()> &wrongChecks)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(asOrdinaryUser() ? wrongChecks() : 100), testing::ExitedWithCode(0), "");
 }
 
 } // namespace
@@ -187,6 +208,38 @@ TEST(TextInputStream, ConvertedLinesAcrossTheReadBuffer)
     EXPECT_EQ(readAll(FolderItem(path)), lines);
 }
 
+// A character of two UTF-16 units cut by the edge of each of the first read
+// chunks; in UTF-32 each unit is a whole character.
+TEST(TextInputStream, CharactersCutByTheReadChunkComeWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.txt");
+    const QString disc = QString::fromUtf8("\xf0\x9f\x92\xbf");
+    const struct
+    {
+        QStringEncoder::Encoding encoding;
+        int unitBytes;
+    } cases[] = {
+        {QStringEncoder::Utf16LE, 2},
+        {QStringEncoder::Utf16BE, 2},
+        {QStringEncoder::Utf32LE, 4},
+    };
+    for (const auto &c : cases) {
+        QStringEncoder encoder(c.encoding, QStringEncoder::Flag::WriteBom);
+        QByteArray bytes = encoder.encode(u"<a>\n");
+        QStringList lines{"<a>"};
+        for (int chunk = 1; chunk <= 3; ++chunk) {
+            // The character's first unit ends the chunk.
+            const qsizetype before = (qsizetype(chunk) << 16) - c.unitBytes - bytes.size();
+            const QString line = QString(before / c.unitBytes, u'x') + disc;
+            bytes += encoder.encode(line + "\n");
+            lines << line;
+        }
+        writeBytes(path, bytes);
+        EXPECT_TRUE(readAll(FolderItem(path)) == lines) << int(c.encoding);
+    }
+}
+
 TEST(TextOutputStream, WritesLinesAndReplacesOnClose)
 {
     QTemporaryDir dir;
@@ -216,6 +269,76 @@ TEST(TextOutputStream, AFailedSyncKeepsTheOldFile)
     EXPECT_EQ(readAll(FolderItem(path)), QStringList{"new"});
 }
 
+TEST(TextOutputStream, AStreamDroppedBeforeCloseChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("out.txt");
+    writeBytes(path, "old\n");
+    {
+        auto out = FolderItem(path).CreateTextFile();
+        ASSERT_TRUE(out);
+        out->WriteLine(u"half of a file");
+    }
+    EXPECT_EQ(readAll(FolderItem(path)), QStringList{"old"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"out.txt"}) << "nothing is left behind";
+}
+
+// Written over in place, the old file stays whole until the new content is
+// down: nothing is written before Close, and a disk too full for the new
+// content fails before anything is touched. Then the file is cut to length.
+TEST(TextOutputStream, InPlaceTheOldFileStaysWholeUntilTheNewOneIsDown)
+{
+    QTemporaryDir dir;
+    setMode(dir.path(), 0755);
+    const QString locked = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    const QByteArray old = QByteArray("old line\n").repeated(1000);
+    const struct
+    {
+        const char *what;
+        int lines; // of "new"
+        bool close;
+        int reserveError;
+        QByteArray expected;
+    } cases[] = {
+        {"dropped before Close", 10, false, 0, old},
+        {"shorter", 10, true, 0, QByteArray("new\n").repeated(10)},
+        {"longer", 5000, true, 0, QByteArray("new\n").repeated(5000)},
+        {"on a full disk", 5000, true, ENOSPC, old},
+        {"empty", 0, true, 0, QByteArray()},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        writeBytes(locked + "/" + QString::number(i), old);
+        setMode(locked + "/" + QString::number(i), 0666);
+    }
+    setMode(locked, 0555);
+    expectAsOrdinaryUser([&] {
+        int wrong = 0;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const auto &c = cases[i];
+            const QString path = locked + "/" + QString::number(i);
+            const ino_t before = inode(path);
+            bool closed = false;
+            {
+                auto out = FolderItem(path).CreateTextFile();
+                for (int n = 0; out && n < c.lines; ++n)
+                    out->WriteLine(u"new");
+                reserveFailure = c.reserveError;
+                closed = out && c.close && out->Close();
+                reserveFailure = 0;
+            }
+            QFile f(path);
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : "unreadable";
+            if (bytes != c.expected || inode(path) != before || closed != (c.close && !c.reserveError)) {
+                std::fprintf(stderr, "wrong: %s\n", c.what);
+                ++wrong;
+            }
+        }
+        return wrong;
+    });
+    setMode(locked, 0755);
+}
+
 TEST(TextOutputStream, InPlaceOnlyWhereTheFolderTakesNoNewFile)
 {
     QTemporaryDir dir;
@@ -242,26 +365,48 @@ TEST(TextOutputStream, InPlaceOnlyWhereTheFolderTakesNoNewFile)
     }
     setMode(locked, 0555);
     setMode(open, 0777);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            if (!asOrdinaryUser())
-                std::exit(2);
-            int wrong = 0;
-            for (const auto &c : cases) {
-                const ino_t before = inode(c.path);
-                const bool saved = saveLine(c.path);
-                const QStringList expected = !c.mode ? QStringList() : QStringList(c.saved ? "new" : "old");
-                if (saved != c.saved || readAll(FolderItem(c.path)) != expected ||
-                    (inode(c.path) == before) != c.sameFile) {
-                    std::fprintf(stderr, "wrong: %s\n", qPrintable(c.path));
-                    ++wrong;
-                }
+    expectAsOrdinaryUser([&] {
+        int wrong = 0;
+        for (const auto &c : cases) {
+            const ino_t before = inode(c.path);
+            const bool saved = saveLine(c.path);
+            const QStringList expected = !c.mode ? QStringList() : QStringList(c.saved ? "new" : "old");
+            if (saved != c.saved || readAll(FolderItem(c.path)) != expected ||
+                (inode(c.path) == before) != c.sameFile) {
+                std::fprintf(stderr, "wrong: %s\n", qPrintable(c.path));
+                ++wrong;
             }
-            std::exit(wrong);
-        },
-        testing::ExitedWithCode(0), "");
+        }
+        return wrong;
+    });
     setMode(locked, 0755);
+}
+
+// Neither a pipe nor a device is opened as a text file: nothing waits on
+// the pipe, nothing reads the endless device, and neither is replaced.
+TEST(FolderItem, OnlyRegularFilesAreReadOrWritten)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("pipe"), device = dir.filePath("device");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", device));
+    for (const QString &path : {pipe, device}) {
+        const FolderItem item(path);
+        EXPECT_TRUE(item.Exists());
+        EXPECT_FALSE(item.RegularFile());
+        EXPECT_FALSE(item.OpenAsTextFile());
+        EXPECT_EQ(item.ReadStart(6), QByteArray());
+        EXPECT_FALSE(item.CreateTextFile());
+    }
+    struct stat info = {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(pipe).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    EXPECT_EQ(QFile::symLinkTarget(device), "/dev/zero");
+
+    const FolderItem file(dir.filePath("file"));
+    writeBytes(file.AbsolutePath(), "bplist00 and more");
+    EXPECT_TRUE(file.RegularFile());
+    EXPECT_EQ(file.ReadStart(6), "bplist");
+    EXPECT_FALSE(FolderItem(dir.path()).RegularFile());
 }
 
 TEST(FolderItem, PathsNamesAndCopies)

@@ -183,3 +183,55 @@ TEST_F(plistDictTest, ValuesSurviveManyChangesAndRemovals)
     for (auto it = expected.cbegin(); it != expected.cend(); ++it)
         EXPECT_EQ(node.GetString(it.key()), it.value()) << it.key().toStdString();
 }
+
+// Keys of any characters, in nodes with and without a table of keys, are
+// found by their own names: read from a file, stored, saved and read again.
+TEST_F(plistDictTest, EveryKeyIsFoundByItsOwnName)
+{
+    const QString keys[] = {
+        QString::fromUtf8("\xc3\x83") + QString(16, u'a'),
+        QString::fromUtf8("\xc3\x83") + QString(40, u'b'),
+        QString(20, u'é') + "x",
+        "x" + QString(30, QChar(0x65e5)),
+        QString::fromUtf8("\xf0\x9f\x92\xbf") + QString(17, u'c'),
+        QString(17, u'c') + QString::fromUtf8("\xf0\x9f\x92\xbf"),
+    };
+    for (const int fillers : {0, 12}) {
+        for (const QString &key : keys) {
+            SCOPED_TRACE(key.toStdString() + " after " + std::to_string(fillers));
+            QByteArray body = "<dict>\n";
+            for (int i = 0; i < fillers; ++i)
+                body += "\t<key>f" + QByteArray::number(i) + "</key>\n\t<string>-</string>\n";
+            load(body + "\t<key>" + key.toUtf8() + "</key>\n\t<string>read</string>\n</dict>\n</plist>\n");
+            EXPECT_EQ(root->GetString(key), "read");
+            root->SetString(key, "stored");
+            ASSERT_EQ(root->count(), fillers + 1);
+            ASSERT_TRUE(store->Find("stored"));
+            EXPECT_EQ(store->foundKey, key);
+            EXPECT_FALSE(store->FindNext("stored"));
+            saveAndReload();
+            EXPECT_EQ(entries(*root).last(), key + " string stored");
+            EXPECT_EQ(root->count(), fillers + 1);
+        }
+    }
+}
+
+// A text taken from the node's own storage: letting the old text go may
+// compact that storage, so the new one is copied first. The first text is
+// large enough to stand in a mapping of its own, which compacting gives back.
+TEST(plistEntries, ATextFromTheNodesOwnStorageIsCopiedFirst)
+{
+    plistEntries entries;
+    QByteArray text(300 << 10, Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = char('a' + i % 26);
+    const plistEntries::TypeId string = plistEntries::Type("string");
+    const qsizetype a = entries.PutUtf8("a", string);
+    const qsizetype b = entries.PutUtf8("b", string);
+    entries.SetTextUtf8(a, text);
+    QByteArray storage;
+    entries.SetTextUtf8(b, entries.TextUtf8(a, storage).first(1000));
+    entries.SetTextUtf8(a, entries.TextUtf8(a, storage).sliced(1, 500));
+    EXPECT_EQ(entries.Text(a), QString::fromLatin1(text.sliced(1, 500)));
+    EXPECT_EQ(entries.Text(b), QString::fromLatin1(text.first(1000)));
+}

@@ -145,8 +145,8 @@ TEST(plistReader, NestedNodes)
         {"a second dict under one key",
          "<key>d</key>\n<dict>\n<key>x</key>\n<true/>\n</dict>\n<key>d</key>\n<dict>\n<key>y</key>\n<false/"
          ">\n</dict>\n",
-         {"<key>d</key>", "<dict>", "\t<key>x</key>", "\t<true/>", "</dict>", "<dict>", "\t<key>y</key>",
-          "\t<false/>", "</dict>"}},
+         {"<key>d</key>", "<dict>", "\t<key>x</key>", "\t<true/>", "</dict>", "<key>d</key>", "<dict>",
+          "\t<key>y</key>", "\t<false/>", "</dict>"}},
         {"end tags in capitals",
          "<key>d</key>\n<DICT>\n<key>x</key>\n<true/>\n</DICT>\n<key>y</key>\n<true/>\n",
          {"<key>d</key>", "<dict>", "\t<key>x</key>", "\t<true/>", "</dict>", "<key>y</key>", "<true/>"}},

@@ -133,3 +133,31 @@ TEST_F(plistSearchTest, DumpPutsTheFileWithSearchLinesOnTheClipboard)
     root->child("Sub")->Dump(0);
     EXPECT_EQ(clipboard.Text(), "x<key>On</key>\r<search/>\r<true/>\r");
 }
+
+// The marks are a table by key beside the entries: a removed key keeps its
+// mark, and when array elements move down on a removal each index keeps
+// its own mark, the last one's kept for an element appended later.
+TEST_F(plistSearchTest, MarksStayWithTheirKeys)
+{
+    ASSERT_EQ(hits("xy"), (QStringList{"k1", "k3", "k4"}));
+    root->Remove("k1");
+    EXPECT_TRUE(root->searched.HasKey("k1"));
+    EXPECT_TRUE(root->searched.Value("k1"));
+    EXPECT_EQ(root->searched.Count(), 2);
+    root->SetString("k1", "xy");
+    EXPECT_FALSE(root->searched.Value("k1")) << "a store clears it";
+
+    load("<dict>\n\t<key>list</key>\n\t<array>\n\t\t<string>xa</string>\n\t\t<string>xb</string>\n"
+         "\t\t<string>xc</string>\n\t</array>\n</dict>\n</plist>\n");
+    plistDict *list = root->child("list");
+    ASSERT_TRUE(store->Find("x"));
+    ASSERT_TRUE(store->FindNext("x"));
+    list->Remove(0);
+    EXPECT_EQ(list->GetString("1"), "xc");
+    EXPECT_TRUE(list->searched.Value("1"));
+    EXPECT_FALSE(store->FindNext("x"));
+    EXPECT_TRUE(list->searched.HasKey("2"));
+    list->AppendString("xd");
+    ASSERT_TRUE(store->FindNext("x"));
+    EXPECT_EQ(store->foundValue, "xd");
+}

@@ -4,7 +4,13 @@
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <QStringEncoder>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -110,9 +116,43 @@ TEST(plistWriter, ManyChildrenInTheirOrder)
     }
     body += "<key>k3</key>\n<array>\n<true/>\n</array>\n</dict>\n";
     expected.insert(expected.indexOf("\t<integer>3</integer>") + 2,
-                    QStringList({"<array>", "\t<true/>", "</array>"}).join("\n"));
+                    QStringList({"<key>k3</key>", "<array>", "\t<true/>", "</array>"}).join("\n"));
     EXPECT_EQ(written(*readNode(body)).join("\n"), expected.join("\n"))
-        << "a key read twice has both its arrays written after its one key line";
+        << "a key read twice has each of its arrays written after a key line of its own";
+}
+
+// A key that a dictionary holds twice, each time with a dict or an array:
+// each is written after a key line of its own and with its own tags, as it
+// was read. So the store reads back all it held, and any reader takes the
+// file, reading the last of them as it read the original.
+TEST_F(plistTest, AKeyHeldTwiceIsWrittenAsItWasRead)
+{
+    const QByteArray array = "\t<array>\n\t\t<string>a</string>\n\t</array>\n";
+    const QByteArray dict = "\t<dict>\n\t\t<key>x</key>\n\t\t<array/>\n\t</dict>\n";
+    const struct
+    {
+        const char *what;
+        QByteArray first, second;
+    } cases[] = {
+        {"an array, then a dict", array, dict},
+        {"a dict, then an array", dict, array},
+        {"two dicts", dict, "\t<dict/>\n"},
+        {"an empty array, then a dict", "\t<array/>\n", dict},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray contents = PlistHeader + ("\t<key>k</key>\n" + c.first) + "\t<key>k</key>\n" +
+                                    c.second + "\t<key>after</key>\n\t<true/>\n</dict>\n</plist>\n";
+        writeFile(path("p.plist"), contents);
+        plist(file("p.plist")).Save();
+        EXPECT_EQ(readFile(path("p.plist")), contents);
+
+        ASSERT_TRUE(PropertyListConverter::ToBinary(file("p.plist"))) << "another reader takes it";
+        writeFile(path("last.plist"), PlistHeader + ("\t<key>k</key>\n" + c.second) +
+                                          "\t<key>after</key>\n\t<true/>\n</dict>\n</plist>\n");
+        ASSERT_TRUE(PropertyListConverter::ToBinary(file("last.plist")));
+        EXPECT_EQ(readFile(path("p.plist")), readFile(path("last.plist"))) << "and reads the last of them";
+    }
 }
 
 TEST(plistWriter, IndentationStopsGrowingAtSixtyFourTabs)
@@ -315,6 +355,61 @@ TEST_F(plistTest, AFileThatCannotBeSetAsideIsNeverWrittenOver)
     EXPECT_EQ(readFile(path("p.plist")), "junk\n");
 }
 
+// A pipe or a device under the file's name is no property list. It is
+// looked at without waiting or reading without end, stays where it is, and
+// is never written over: saves go nowhere. As a fallback it is left alone.
+TEST_F(plistTest, APipeOrADeviceIsNeitherReadNorMovedNorWritten)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.plist")).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link("/dev/zero", path("zero.plist")));
+    // Lets go of a reader that waits on the pipe, so that the test fails
+    // rather than hangs.
+    std::atomic<bool> done = false, waited = false;
+    std::thread watchdog([&] {
+        for (int i = 0; i < 500 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd =
+            done ? -1 : ::open(QFile::encodeName(path("pipe.plist")).constData(), O_WRONLY | O_NONBLOCK);
+        waited = fd >= 0;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    for (const char *name : {"pipe.plist", "zero.plist"}) {
+        plist store(file(name));
+        EXPECT_EQ(store.errorMessage, "Not a plist file") << name;
+        store.root->SetBoolean("AutoUpdates", false);
+        store.Save();
+        EXPECT_EQ(store.errorMessage, "Could not open file for saving") << name;
+        EXPECT_FALSE(file(QString(name) + ".unreadable").Exists()) << name;
+    }
+    plist fallback(file("p.plist"), file("pipe.plist"));
+    EXPECT_EQ(fallback.errorMessage, "Not a plist file");
+    fallback.Save();
+    EXPECT_EQ(fileLines(path("p.plist")), NewFileHeaders + QStringList({"</dict>", "</plist>"}));
+    done = true;
+    watchdog.join();
+    EXPECT_FALSE(waited) << "a reader waited on the pipe";
+    struct stat info = {};
+    EXPECT_TRUE(::lstat(QFile::encodeName(path("pipe.plist")).constData(), &info) == 0 &&
+                S_ISFIFO(info.st_mode));
+    EXPECT_EQ(QFile::symLinkTarget(path("zero.plist")), "/dev/zero");
+}
+
+// A name held by a link that leads nowhere is taken all the same: the file
+// goes to the next name, and saves work again.
+TEST_F(plistTest, ALinkThatLeadsNowhereTakesItsName)
+{
+    writeFile(path("p.plist"), "junk\n");
+    ASSERT_TRUE(QFile::link(path("gone"), path("p.plist.unreadable")));
+    plist store(file("p.plist"));
+    EXPECT_EQ(readFile(path("p.plist.unreadable-2")), "junk\n");
+    EXPECT_EQ(QFile::symLinkTarget(path("p.plist.unreadable")), path("gone"));
+    store.root->SetBoolean("AutoUpdates", false);
+    store.Save();
+    EXPECT_EQ(store.errorMessage, "");
+    EXPECT_FALSE(plist(file("p.plist")).root->GetBoolean("AutoUpdates"));
+}
+
 TEST_F(plistTest, AFileWithoutReadPermissionIsSetAside)
 {
     writeFile(path("p.plist"), "<dict>\n<key>a</key>\n<true/>\n</dict>\n");
@@ -354,6 +449,30 @@ TEST_F(plistTest, FilesInOtherEncodingsAreReadAndSavedInUtf8)
         store.Save();
         EXPECT_EQ(readFile(path("p.plist")), body.arg("UTF-8", cafe).toUtf8()) << c.declared;
     }
+}
+
+// A second Load starts from nothing: one header block, the error, the form
+// and the search of the file it reads, and nothing of the one before.
+TEST_F(plistTest, LoadingAgainForgetsTheFileBefore)
+{
+    const QByteArray xml = stringsFile(3);
+    writeFile(path("p.plist"), xml);
+    writeFile(path("binary.plist"), readFile(Fixture));
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file("binary.plist")));
+    plist store(file("binary.plist"), file("missing.plist"));
+    ASSERT_TRUE(store.isBinary);
+    ASSERT_TRUE(store.Find("4"));
+    store.Load(file("none.plist"), file("missing.plist"));
+    EXPECT_FALSE(store.isBinary);
+    EXPECT_TRUE(store.org.IsNull());
+    EXPECT_EQ(store.foundDict, nullptr);
+    EXPECT_EQ(store.errorMessage, path("missing.plist") + " does not exist");
+    store.Load(file("p.plist"), file("missing.plist"));
+    EXPECT_FALSE(store.error);
+    EXPECT_EQ(store.errorMessage, "");
+    store.Save();
+    EXPECT_EQ(readFile(path("p.plist")), xml);
+    EXPECT_EQ(readFile(path("binary.plist")).left(6), "bplist") << "the file read first is not written";
 }
 
 TEST_F(plistTest, SavingTwiceWritesTheSameFile)
@@ -472,31 +591,6 @@ TEST_F(plistTest, CleanupOfAnXmlFileDeletesNothing)
 
 TEST_F(plistTest, AFailedConversionLosesNothing)
 {
-    // Not a binary file after all: nothing is read, and the file stays as it was.
-    const QByteArray junk = "BPLIST00 but not really\n<dict>\n<key>a</key>\n<true/>\n</dict>\n";
-    writeFile(path("junk.plist"), junk);
-    plist bad(file("junk.plist"));
-    EXPECT_TRUE(bad.isBinary);
-    EXPECT_TRUE(bad.error);
-    EXPECT_EQ(bad.errorMessage, "Could not convert file to the XML form");
-    EXPECT_EQ(bad.root->count(), 0);
-    bad.Save();
-    bad.Save(true);
-    EXPECT_TRUE(bad.error);
-    EXPECT_EQ(readFile(path("junk.plist")), junk);
-
-    // A binary file whose top element is no dictionary: read as nothing, and
-    // never replaced by what a save writes.
-    writeFile(path("list.plist"),
-              "<plist version=\"1.0\">\n<array>\n\t<string>a</string>\n</array>\n</plist>\n");
-    ASSERT_TRUE(PropertyListConverter::ToBinary(file("list.plist")));
-    const QByteArray list = readFile(path("list.plist"));
-    plist top(file("list.plist"));
-    EXPECT_TRUE(top.isBinary);
-    EXPECT_EQ(top.errorMessage, "Not a plist file");
-    top.Save();
-    EXPECT_EQ(readFile(path("list.plist")), list);
-
     // A tree that the binary form cannot take (a bare ampersand is no XML):
     // the file that was read stays as it was.
     writeFile(path("p.plist"), readFile(Fixture));
@@ -511,47 +605,64 @@ TEST_F(plistTest, AFailedConversionLosesNothing)
     EXPECT_EQ(readFile(path("p.plist")), binary);
 }
 
-TEST_F(plistTest, ABinaryFileThatCannotBeConvertedIsKept)
+// A file that looks binary but that the store cannot take is set aside as
+// it is, as a file without a property list is, and a new file in the XML
+// form keeps the choices made from then on. A fallback stays where it is.
+TEST_F(plistTest, ABinaryFileTheStoreCannotTakeIsSetAside)
 {
-    // A text cut at its NUL character by the library, and nesting that would
-    // overflow the library's stack: neither is read, and no save replaces them.
-    const QByteArray cases[] = {readFile(QStringLiteral(BRISKO_FIXTURES "/binary-nul-plistlib.plist")),
-                                BinaryPlist::nested(40000)};
-    for (const QByteArray &bytes : cases) {
-        writeFile(path("p.plist"), bytes);
-        plist store(file("p.plist"));
-        EXPECT_TRUE(store.isBinary);
-        EXPECT_EQ(store.errorMessage, "Could not convert file to the XML form");
-        EXPECT_EQ(store.root->count(), 0);
-        store.root->GetBoolean("AutoUpdates");
-        store.Save();
-        EXPECT_TRUE(store.error);
-        EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
-        EXPECT_EQ(readFile(path("p.plist")), bytes);
-    }
-}
-
-TEST_F(plistTest, ABinaryFileTheStoreWouldReadOtherwiseIsKept)
-{
-    // Texts of bytes that are no UTF-8: the working copy holds them as they
-    // are, and the store would read them as other characters. Neither is
-    // read; the working copy is left as a failed conversion leaves it, and no
-    // save replaces the file.
     using namespace BinaryPlist;
-    const QByteArray cases[] = {BinaryPlist::file({entry(1, 2), ascii("a"), ascii("caf\xe9")}),
-                                BinaryPlist::file({entry(1, 2), ascii("k\xff"), ascii("x")})};
-    for (const QByteArray &bytes : cases) {
-        writeFile(path("p.plist"), bytes);
+    const QByteArray list = [this] {
+        writeFile(path("list.plist"),
+                  "<plist version=\"1.0\">\n<array>\n\t<string>a</string>\n</array>\n</plist>\n");
+        return PropertyListConverter::ToBinary(file("list.plist")) ? readFile(path("list.plist"))
+                                                                   : QByteArray();
+    }();
+    const QString unconverted = "Could not convert file to the XML form";
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"not binary after all", "BPLIST00 but not really\n<dict>\n<key>a</key>\n<true/>\n</dict>\n",
+         unconverted},
+        {"an array at the top", list, "Not a plist file"},
+        {"a text the library cuts at its NUL",
+         readFile(QStringLiteral(BRISKO_FIXTURES "/binary-nul-plistlib.plist")), unconverted},
+        {"nesting that would overflow the library's stack", nested(40000), unconverted},
+        {"a text of bytes that are no UTF-8", BinaryPlist::file({entry(1, 2), ascii("a"), ascii("caf\xe9")}),
+         unconverted},
+        {"a key of bytes that are no UTF-8", BinaryPlist::file({entry(1, 2), ascii("k\xff"), ascii("x")}),
+         unconverted},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        QFile::remove(path("p.plist.unreadable"));
+        writeFile(path("p.plist"), c.bytes);
         plist store(file("p.plist"));
-        EXPECT_TRUE(store.isBinary);
-        EXPECT_TRUE(store.error);
-        EXPECT_EQ(store.errorMessage, "Could not convert file to the XML form");
+        EXPECT_FALSE(store.isBinary);
+        EXPECT_EQ(store.errorMessage, c.message);
+        EXPECT_EQ(readFile(path("p.plist.unreadable")), c.bytes);
+        EXPECT_FALSE(file("p.plist").Exists());
+        EXPECT_FALSE(file("p.plist temp").Exists());
         EXPECT_EQ(store.root->count(), 0);
-        EXPECT_EQ(readFile(path("p.plist temp")), bytes);
+        store.root->SetBoolean("AutoUpdates", false);
         store.Save();
-        EXPECT_EQ(store.errorMessage, "Could not convert file to the binary form");
-        EXPECT_EQ(readFile(path("p.plist")), bytes);
+        EXPECT_FALSE(store.error) << store.errorMessage.toStdString();
+        EXPECT_EQ(fileLines(path("p.plist")),
+                  NewFileHeaders +
+                      QStringList({"\t<key>AutoUpdates</key>", "\t<false/>", "</dict>", "</plist>"}));
     }
+
+    writeFile(path("fallback.plist"), nested(40000));
+    QFile::remove(path("p.plist"));
+    plist store(file("p.plist"), file("fallback.plist"));
+    EXPECT_EQ(store.errorMessage, unconverted);
+    store.Save();
+    EXPECT_EQ(readFile(path("fallback.plist")), nested(40000));
+    EXPECT_FALSE(file("fallback.plist.unreadable").Exists());
+    EXPECT_EQ(fileLines(path("p.plist")), NewFileHeaders + QStringList({"</dict>", "</plist>"}));
 }
 
 TEST_F(plistTest, ASaveThatCannotCreateItsFile)

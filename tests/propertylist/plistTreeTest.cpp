@@ -210,6 +210,46 @@ TEST_F(plistTreeTest, RemovingAnElementClosesTheGapInIndexOrder)
     EXPECT_EQ(entries(*a), QStringList{"0 string y"});
 }
 
+// Removals from the front of a long array, whose keys are found through a
+// table, and from an array that also holds a key of its own: the elements
+// keep their order, types and texts, each index its key, and every key is
+// found by its name.
+TEST_F(plistTreeTest, RemovingKeepsEveryElementFindableInArraysOfAnyShape)
+{
+    QStringList elements;
+    QList<int> made; // the index each element was appended at
+    for (int i = 0; i < 40; ++i) {
+        elements << (i % 5 == 0 ? "dict" : QString::number(i));
+        made << i;
+    }
+    plistDict *a = array(elements);
+    for (int removed = 0; removed < 30; ++removed) {
+        const int at = removed % 3 == 0 ? 0 : a->count() / 2;
+        a->Remove(at);
+        made.removeAt(at);
+        for (int i = 0; i < a->count(); ++i)
+            ASSERT_EQ(a->types.IndexOf(QString::number(i)), i) << removed;
+    }
+    for (int i = 0; i < made.size(); ++i) {
+        if (made[i] % 5 == 0)
+            EXPECT_EQ(a->index(i)->GetInteger("was"), made[i]);
+        else
+            EXPECT_EQ(a->GetString(QString::number(i)), QString::number(made[i]));
+    }
+    EXPECT_EQ(a->count(), 10);
+    EXPECT_FALSE(a->Exists("10"));
+    a->AppendString("next");
+    EXPECT_EQ(entries(*a).last(), "10 string next");
+    root->Remove("made");
+
+    a = array({"a", "b"});
+    a->AddChild("named");
+    a->AppendString("c");
+    a->AppendString("d");
+    a->Remove(0);
+    EXPECT_EQ(entries(*a), (QStringList{"0 string b", "named dict", "3 string d", "2 string c"}));
+}
+
 TEST_F(plistTreeTest, RemovedDictElementsTakeTheirNodesAlong)
 {
     plistDict *a = array({"dict", "s", "dict", "dict"});
