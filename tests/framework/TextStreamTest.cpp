@@ -73,10 +73,17 @@ void setMode(const QString &path, mode_t mode)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
 }
 
-// Permissions bind an ordinary user only: root gives its rights up first.
-bool asOrdinaryUser()
+// Permissions bind an ordinary user only: root gives its rights up while the
+// check runs, and takes them back after it to tidy up. Answers the check's
+// answer, 255 when the rights could not be given up or taken back.
+template <typename Check> int asOrdinaryUser(Check check)
 {
-    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+    if (::geteuid() != 0)
+        return check();
+    if (::setresgid(65534, 65534, 0) != 0 || ::setresuid(65534, 65534, 0) != 0)
+        return 255;
+    const int answer = check();
+    return ::setresuid(0, 0, 0) == 0 && ::setresgid(0, 0, 0) == 0 ? answer : 255;
 }
 
 } // namespace
@@ -245,19 +252,25 @@ TEST(TextOutputStream, InPlaceOnlyWhereTheFolderTakesNoNewFile)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            if (!asOrdinaryUser())
-                std::exit(2);
-            int wrong = 0;
-            for (const auto &c : cases) {
-                const ino_t before = inode(c.path);
-                const bool saved = saveLine(c.path);
-                const QStringList expected = !c.mode ? QStringList() : QStringList(c.saved ? "new" : "old");
-                if (saved != c.saved || readAll(FolderItem(c.path)) != expected ||
-                    (inode(c.path) == before) != c.sameFile) {
-                    std::fprintf(stderr, "wrong: %s\n", qPrintable(c.path));
-                    ++wrong;
+            const int wrong = asOrdinaryUser([&] {
+                int count = 0;
+                for (const auto &c : cases) {
+                    const ino_t before = inode(c.path);
+                    const bool saved = saveLine(c.path);
+                    const QStringList expected =
+                        !c.mode ? QStringList() : QStringList(c.saved ? "new" : "old");
+                    if (saved != c.saved || readAll(FolderItem(c.path)) != expected ||
+                        (inode(c.path) == before) != c.sameFile) {
+                        std::fprintf(stderr, "wrong: %s\n", qPrintable(c.path));
+                        ++count;
+                    }
                 }
-            }
+                return count;
+            });
+            // This child ran the test from its start in a folder of its own,
+            // which std::exit does not remove.
+            ::chmod(QFile::encodeName(locked).constData(), 0755);
+            dir.remove();
             std::exit(wrong);
         },
         testing::ExitedWithCode(0), "");
