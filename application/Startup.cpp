@@ -48,7 +48,8 @@ void ApplicationAddMenuHandlers()
     };
     App *app = App::Get();
     for (const auto &[name, handler] : handlers)
-        Runtime::AddMenuHandler(QString::fromLatin1(name), [app, handler] { return (app->*handler)(); });
+        Runtime::AddMenuHandler(QString::fromLatin1(name),
+                                [app, action = handler] { return (app->*action)(); });
 }
 
 void MakeDefaultView()

@@ -196,7 +196,7 @@ void LibplistXmlWrite(benchmark::State &state)
         QFile f(QString(files().path[state.range(0)]) + ".libplist");
         if (!out || !f.open(QIODevice::WriteOnly) || f.write(out, length) != length)
             std::abort();
-        plist_to_xml_free(out);
+        std::free(out);
     }
     plist_free(tree);
     label(state);

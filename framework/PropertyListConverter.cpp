@@ -143,8 +143,18 @@ Tree parse(QByteArray bytes)
     if (binary ? !BinaryPropertyListCheck::Readable(bytes) : !asAnXmlReaderSeesIt(bytes))
         return nullptr;
     plist_t tree = nullptr;
+#ifdef BRISKO_PLIST_FROM_MEMORY_TELLS_FORMAT
+    // Since 2.3 it takes JSON and OpenStep text too; the files here are XML or binary.
+    plist_format_t format = PLIST_FORMAT_NONE;
+    const plist_err_t error = plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &tree, &format);
+    Tree read(tree);
+    if (error != PLIST_ERR_SUCCESS || format != (binary ? PLIST_FORMAT_BINARY : PLIST_FORMAT_XML))
+        return nullptr;
+    return read;
+#else
     plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &tree);
     return Tree(tree);
+#endif
 }
 
 // The store's reader takes every line end inside a text for a line break and

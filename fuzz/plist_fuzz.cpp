@@ -6,6 +6,7 @@
 #include "FolderItem.h"
 #include "plist.h"
 #include "plistDict.h"
+#include "TemporaryFolders.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -91,6 +92,7 @@ void exercise(plist &store)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseTemporaryFolders();
     static int argc = 1;
     static char name[] = "plist_fuzz";
     static char *argv[] = {name, nullptr};

@@ -60,7 +60,7 @@ TEST(IconMBS, TheProgramsOwnFileShowsTheProgramsIconFillingTheRectangle)
     red.fill(Qt::red);
     QApplication::setWindowIcon(QIcon(red));
 
-    const IconMBS icon(FolderItem(QCoreApplication::applicationFilePath()));
+    const IconMBS icon{FolderItem(QCoreApplication::applicationFilePath())};
     QApplication::setWindowIcon(QIcon());
     ASSERT_TRUE(icon.Valid());
     const QImage canvas = drawn(icon);

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <sys/stat.h>
@@ -150,6 +151,11 @@ TEST(FolderItem, APathGivenInBytesThatAreNotUtf8IsReadByThem)
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
     const QByteArray latin1 = folder + "/caf\xe9.png";
+    // The temporary folder removes no name that is not UTF-8: the test does.
+    const auto removeThem = qScopeGuard([&] {
+        ::unlink(latin1.constData());
+        ::rmdir((folder + "/d\xe9j\xe0").constData());
+    });
     writeNative(latin1, Encoded(Noise(12, 9), "PNG"));
     ASSERT_EQ(::mkdir((folder + "/d\xe9j\xe0").constData(), 0755), 0);
 

@@ -86,18 +86,34 @@ void setMode(const QString &path, mode_t mode)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
 }
 
-// Permissions bind an ordinary user only: root gives its rights up first.
-bool asOrdinaryUser()
+// Permissions bind an ordinary user only: root gives its rights up while the
+// check runs, and takes them back after it to tidy up. Answers the check's
+// answer, 255 when the rights could not be given up or taken back.
+template <typename Check> int asOrdinaryUser(Check check)
 {
-    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+    if (::geteuid() != 0)
+        return check();
+    if (::setresgid(65534, 65534, 0) != 0 || ::setresuid(65534, 65534, 0) != 0)
+        return 255;
+    const int answer = check();
+    return ::setresuid(0, 0, 0) == 0 && ::setresgid(0, 0, 0) == 0 ? answer : 255;
 }
 
 // Runs the checks as an ordinary user, in a child process of their own;
-// they answer how many went wrong.
-void expectAsOrdinaryUser(const std::function<int()> &wrongChecks)
+// they answer how many went wrong. The child ran the test from its start in
+// a folder of its own, which std::exit does not remove: it tidies it up,
+// the locked folder in it opened first.
+void expectAsOrdinaryUser(QTemporaryDir &dir, const QString &locked, const std::function<int()> &wrongChecks)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(asOrdinaryUser() ? wrongChecks() : 100), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(
+        {
+            const int wrong = asOrdinaryUser(wrongChecks);
+            ::chmod(QFile::encodeName(locked).constData(), 0755);
+            dir.remove();
+            std::exit(wrong);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 } // namespace
@@ -312,7 +328,7 @@ TEST(TextOutputStream, InPlaceTheOldFileStaysWholeUntilTheNewOneIsDown)
         setMode(locked + "/" + QString::number(i), 0666);
     }
     setMode(locked, 0555);
-    expectAsOrdinaryUser([&] {
+    expectAsOrdinaryUser(dir, locked, [&] {
         int wrong = 0;
         for (size_t i = 0; i < std::size(cases); ++i) {
             const auto &c = cases[i];
@@ -365,7 +381,7 @@ TEST(TextOutputStream, InPlaceOnlyWhereTheFolderTakesNoNewFile)
     }
     setMode(locked, 0555);
     setMode(open, 0777);
-    expectAsOrdinaryUser([&] {
+    expectAsOrdinaryUser(dir, locked, [&] {
         int wrong = 0;
         for (const auto &c : cases) {
             const ino_t before = inode(c.path);

@@ -1,6 +1,7 @@
+#include "TemporaryFolders.h"
+
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QTemporaryDir>
 
 int main(int argc, char **argv)
 {
@@ -9,8 +10,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     // No test may ever touch the user's real preferences.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    UseTemporaryFolders();
 
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);

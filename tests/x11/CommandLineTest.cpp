@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <unistd.h>
 
@@ -32,6 +33,8 @@ TEST(CommandLine, APictureWhoseNameIsNotUtf8IsOpened)
     const QString written = dir.filePath("red.png");
     ASSERT_TRUE(red.save(written));
     const QByteArray name = QFile::encodeName(dir.path()) + "/rouge \xe9t\xe9.png";
+    // The temporary folder removes no name that is not UTF-8: the test does.
+    const auto removeIt = qScopeGuard([&] { ::unlink(name.constData()); });
     ASSERT_EQ(::rename(QFile::encodeName(written).constData(), name.constData()), 0);
 
     QProcess program;

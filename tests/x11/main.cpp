@@ -1,7 +1,8 @@
+#include "TemporaryFolders.h"
+
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QTemporaryDir>
 
 // These tests look at the windows on a real X server under a window manager
 // (run-with-window-manager.sh); they refuse to run anywhere else.
@@ -14,8 +15,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "xcb");
 
     // No test may ever touch the user's real preferences.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+    UseTemporaryFolders();
 
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
