@@ -60,8 +60,13 @@ QString xmlError(QByteArrayView text)
 {
     QXmlStreamReader xml(text.toByteArray());
     xml.setNamespaceProcessing(false);
-    while (!xml.atEnd())
+    while (!xml.atEnd()) {
         xml.readNext();
+        // The reader lets a lone surrogate through (UTF-7 can make one); XML
+        // has no such character.
+        if (!xml.name().isValidUtf16() || !xml.text().isValidUtf16())
+            xml.raiseError(QStringLiteral("A lone surrogate."));
+    }
     if (!xml.hasError())
         return QString();
     return QStringLiteral("line %1, column %2: %3")

@@ -54,6 +54,9 @@ TEST(plistFuzzInputs, WellFormedIsWhatAnXmlReaderReadsToTheEnd)
         {"<dict></dict><dict/>", false},
         {"<dict></plist>", false},
         {"bplist00", false},
+        // A lone surrogate, which UTF-7 can encode and XML has no place for.
+        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><a>+3DM-</a>", false},
+        {"<?xml version=\"1.0\" encoding=\"UTF-7\"?><a>+AOk-</a>", true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(plistOracles::WellFormed(c.text), c.wellFormed) << c.text.toStdString();
