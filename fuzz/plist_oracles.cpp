@@ -4,7 +4,6 @@
 #include "plist.h"
 #include "plistDict.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
