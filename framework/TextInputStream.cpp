@@ -14,7 +14,8 @@ constexpr qint64 ChunkSize = 1 << 16;
 // empty text.
 QByteArray declaredEncoding(QByteArrayView head)
 {
-    if (!head.startsWith("<?xml"))
+    // "<?xml-stylesheet" and the like are other processing instructions.
+    if (!head.startsWith("<?xml") || head.size() < 6 || !QChar::isSpace(uchar(head[5])))
         return {};
     head = head.first(std::max<qsizetype>(0, head.indexOf("?>")));
     const qsizetype at = head.indexOf("encoding");
