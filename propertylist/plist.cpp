@@ -93,6 +93,7 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
     isBinary = false;
     org = FolderItem();
     workingCopyUsable = false;
+    plistElement = true;
     foundDict = nullptr;
     foundKey.clear();
     foundValue.clear();
@@ -189,8 +190,8 @@ bool plist::ReadHeaders(TextInputStream *stream, const FolderItem &file)
 }
 
 // The last header line ends with the top dictionary's opening tag, which an
-// empty one written "<dict/>" gets in its full form ("<dict>"); whatever follows the tag
-// on that line is read as the first of its entries.
+// empty one written "<dict/>" gets in its full form ("<dict>"); whatever
+// follows the tag on that line is read as the first of its entries.
 //
 // The reader is made for the writer's layout. Where a file strides outside
 // it, the file is read again as XML, and that reading holds unless the file

@@ -120,6 +120,24 @@ QByteArrayView elementName(QByteArrayView typeName)
     return name;
 }
 
+// Whether the writer writes the entry. One that no element can hold is no
+// value of the file: it is markup that a broken file left, and writing it
+// would break the file or read back as a key.
+bool writable(const plistEntries &entries, qsizetype position)
+{
+    return !elementName(plistEntries::TypeNameUtf8(entries.typeOf(position))).isEmpty() &&
+           !plistDict::SameText(entries.ValueAt(position), u"key");
+}
+
+// A node whose entries are all left out is written empty, as it reads back.
+bool writesEntries(const plistDict &node)
+{
+    for (qsizetype i = 0; i < node.types.Count(); ++i)
+        if (writable(node.types, i))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void plistDict::Write(TextOutputStream &out, int level) const
@@ -182,7 +200,7 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             if (f.nextChild > 0 && !f.node->isArray)
                 writeKey(f, f.entry - 1);
             const plistDict *child = f.pendingChildren[f.nextChild++];
-            if (child->count() == 0) {
+            if (!writesEntries(*child)) {
                 startWith(f.level, child->isArray ? "<array/>" : "<dict/>");
                 sink(line.view());
                 continue;
@@ -204,11 +222,7 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
 
         const qsizetype position = f.entry++;
         const QString &typeName = entries.ValueAt(position);
-        const QByteArrayView typeText = elementName(plistEntries::TypeNameUtf8(entries.typeOf(position)));
-        // An entry that no element can hold is no value of the file: it is
-        // markup that a broken file left, and writing it would break the file
-        // or read back as a key.
-        if (typeText.isEmpty() || SameText(typeName, u"key"))
+        if (!writable(entries, position))
             continue;
         if (!f.node->isArray)
             writeKey(f, position);
@@ -239,6 +253,7 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             startWith(f.level, value ? "<true/>" : "<false/>");
             sink(line.view());
         } else {
+            const QByteArrayView typeText = elementName(plistEntries::TypeNameUtf8(entries.typeOf(position)));
             startWith(f.level, "<");
             line.append(typeText);
             line.append(">");
