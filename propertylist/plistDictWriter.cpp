@@ -125,8 +125,10 @@ QByteArrayView elementName(QByteArrayView typeName)
 // would break the file or read back as a key.
 bool writable(const plistEntries &entries, qsizetype position)
 {
-    return !elementName(plistEntries::TypeNameUtf8(entries.typeOf(position))).isEmpty() &&
-           !plistDict::SameText(entries.ValueAt(position), u"key");
+    const QByteArrayView name = elementName(plistEntries::TypeNameUtf8(entries.typeOf(position)));
+    const auto is = [name](const char *tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; };
+    return !name.isEmpty() && !is("key") &&
+           ((!is("dict") && !is("array")) || isContainer(entries.ValueAt(position)));
 }
 
 // A node whose entries are all left out is written empty, as it reads back.
@@ -231,8 +233,14 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             f.nextChild = 0;
             continue;
         }
+        // What readers take the element for is what its name says, up to
+        // a blank.
+        const QByteArrayView typeText = elementName(plistEntries::TypeNameUtf8(entries.typeOf(position)));
+        const auto is = [typeText](const char *tag) {
+            return typeText.compare(tag, Qt::CaseInsensitive) == 0;
+        };
         const QByteArrayView text = entries.TextUtf8(position, converted);
-        if (SameText(typeName, u"data")) {
+        if (is("data")) {
             startWith(f.level, "<data>");
             sink(line.view());
             // On its own line, where a reader drops what begins a line: a
@@ -245,15 +253,12 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             sink(line.view());
             startWith(f.level, "</data>");
             sink(line.view());
-        } else if (SameText(typeName, u"boolean") || SameText(typeName, u"true") ||
-                   SameText(typeName, u"false")) {
+        } else if (is("boolean") || is("true") || is("false")) {
             // An element named true or false is a boolean to every reader.
-            const bool value = SameText(typeName, u"boolean") ? text.compare("true", Qt::CaseInsensitive) == 0
-                                                              : SameText(typeName, u"true");
+            const bool value = is("boolean") ? text.compare("true", Qt::CaseInsensitive) == 0 : is("true");
             startWith(f.level, value ? "<true/>" : "<false/>");
             sink(line.view());
         } else {
-            const QByteArrayView typeText = elementName(plistEntries::TypeNameUtf8(entries.typeOf(position)));
             startWith(f.level, "<");
             line.append(typeText);
             line.append(">");
