@@ -17,7 +17,12 @@ QByteArray declaredEncoding(QByteArrayView head)
     // "<?xml-stylesheet" and the like are other processing instructions.
     if (!head.startsWith("<?xml") || head.size() < 6 || !QChar::isSpace(uchar(head[5])))
         return {};
-    head = head.first(std::max<qsizetype>(0, head.indexOf("?>")));
+    // The declaration holds no ">" before its end: a file whose first tag
+    // is broken declares nothing.
+    const qsizetype close = head.indexOf('>');
+    if (close < 1 || head[close - 1] != '?')
+        return {};
+    head = head.first(close - 1);
     const qsizetype at = head.indexOf("encoding");
     if (at < 0)
         return {};
