@@ -4,7 +4,6 @@
 #include "FolderItem.h"
 #include "PropertyListTree.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -71,13 +70,6 @@ double realOf(plist_t node)
     return value;
 }
 
-// Reals are the same by their bits, so that -0.0 is not 0.0; a NaN is any NaN,
-// as the XML form keeps none of its bits.
-bool sameReal(double a, double b)
-{
-    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
-}
-
 // The XML form keeps dates to the whole second only, so dates and reals are
 // compared exactly for the binary form alone; everything else must come back
 // exactly, in the same order.
@@ -118,7 +110,7 @@ bool same(plist_t a, plist_t b, bool exact)
     case PLIST_DATE:
         return !exact || plist_compare_node_value(a, b);
     case PLIST_REAL:
-        return !exact || sameReal(realOf(a), realOf(b));
+        return !exact || PropertyListNode::SameReal(realOf(a), realOf(b));
     default:
         return plist_compare_node_value(a, b);
     }

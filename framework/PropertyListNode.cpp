@@ -1,5 +1,8 @@
 #include "PropertyListNode.h"
 
+#include <bit>
+#include <cmath>
+
 #include <plist/plist.h>
 
 PropertyListNode::Type PropertyListNode::GetType() const
@@ -46,6 +49,11 @@ bool PropertyListNode::BooleanValue() const
     if (GetType() == Type::Boolean)
         plist_get_bool_val(node_, &value);
     return value != 0;
+}
+
+bool PropertyListNode::SameReal(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || std::bit_cast<quint64>(a) == std::bit_cast<quint64>(b);
 }
 
 double PropertyListNode::RealValue() const

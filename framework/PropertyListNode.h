@@ -20,6 +20,9 @@ public:
     // As the file holds it: a negative number in two's complement.
     quint64 IntegerValue() const;
     double RealValue() const;
+    // Reals are the same by their bits, so that -0.0 is not 0.0; a NaN is
+    // any NaN, as the XML form keeps none of its bits.
+    static bool SameReal(double a, double b);
     // A string's text in UTF-8; a data element's bytes.
     QByteArrayView Text() const;
     QByteArrayView Bytes() const;

@@ -6,7 +6,6 @@
 #include "PropertyListTree.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -147,13 +146,6 @@ std::optional<double> realOf(QByteArrayView text)
     return value;
 }
 
-// Reals are the same by their bits, so that -0.0 is not 0.0; a NaN is any NaN.
-bool sameReal(std::optional<double> a, double b)
-{
-    return a &&
-           ((std::isnan(*a) && std::isnan(b)) || std::bit_cast<quint64>(*a) == std::bit_cast<quint64>(b));
-}
-
 // Whether text is the base64 form of bytes as libplist writes it (with
 // padding), once the store has joined its lines.
 bool isBase64Of(QByteArrayView text, QByteArrayView bytes)
@@ -250,8 +242,10 @@ private:
             return type == BooleanType && text == (read.BooleanValue() ? "true" : "false");
         case PropertyListNode::Type::Data:
             return type == DataType && isBase64Of(text, read.Bytes());
-        case PropertyListNode::Type::Real:
-            return type == RealType && sameReal(realOf(text), read.RealValue());
+        case PropertyListNode::Type::Real: {
+            const std::optional<double> value = realOf(text);
+            return type == RealType && value && PropertyListNode::SameReal(*value, read.RealValue());
+        }
         case PropertyListNode::Type::Date:
             return type == DateType;
         default:

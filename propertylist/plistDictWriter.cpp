@@ -120,22 +120,24 @@ QByteArrayView elementName(QByteArrayView typeName)
     return name;
 }
 
-// Whether the writer writes the entry. One that no element can hold is no
-// value of the file: it is markup that a broken file left, and writing it
-// would break the file or read back as a key.
-bool writable(const plistEntries &entries, qsizetype position)
+// The element name the writer writes the entry under; empty when it leaves
+// the entry out. One that no element can hold is no value of the file: it is
+// markup that a broken file left, and writing it would break the file or
+// read back as a key.
+QByteArrayView writtenName(const plistEntries &entries, qsizetype position)
 {
     const QByteArrayView name = elementName(plistEntries::TypeNameUtf8(entries.typeOf(position)));
     const auto is = [name](const char *tag) { return name.compare(tag, Qt::CaseInsensitive) == 0; };
-    return !name.isEmpty() && !is("key") &&
-           ((!is("dict") && !is("array")) || isContainer(entries.ValueAt(position)));
+    const bool written = !name.isEmpty() && !is("key") &&
+                         ((!is("dict") && !is("array")) || isContainer(entries.ValueAt(position)));
+    return written ? name : QByteArrayView();
 }
 
 // A node whose entries are all left out is written empty, as it reads back.
 bool writesEntries(const plistDict &node)
 {
     for (qsizetype i = 0; i < node.types.Count(); ++i)
-        if (writable(node.types, i))
+        if (!writtenName(node.types, i).isEmpty())
             return true;
     return false;
 }
@@ -224,7 +226,10 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
 
         const qsizetype position = f.entry++;
         const QString &typeName = entries.ValueAt(position);
-        if (!writable(entries, position))
+        // What readers take the element for is what its name says, up to
+        // a blank.
+        const QByteArrayView typeText = writtenName(entries, position);
+        if (typeText.isEmpty())
             continue;
         if (!f.node->isArray)
             writeKey(f, position);
@@ -233,9 +238,6 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             f.nextChild = 0;
             continue;
         }
-        // What readers take the element for is what its name says, up to
-        // a blank.
-        const QByteArrayView typeText = elementName(plistEntries::TypeNameUtf8(entries.typeOf(position)));
         const auto is = [typeText](const char *tag) {
             return typeText.compare(tag, Qt::CaseInsensitive) == 0;
         };
