@@ -3,10 +3,14 @@
 #include "FolderItem.h"
 #include "plist.h"
 #include "plistDict.h"
+#include "plistXmlReader.h"
+#include "TextInputStream.h"
 
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -148,6 +152,24 @@ Round loadAndSave(plist &store, const QString &path)
     return round;
 }
 
+// The tree that an XML reader reads from the file, as the store keeps its
+// values; none when it reads no property list.
+std::optional<QString> asXmlReadsIt(const QString &path)
+{
+    QByteArray text;
+    if (std::unique_ptr<TextInputStream> stream = FolderItem(path).OpenAsTextFile())
+        while (!stream->IsEOF())
+            text.append(stream->ReadUtf8Line()).append('\n');
+    QString document = QString::fromUtf8(text);
+    if (document.startsWith(QChar(0xfeff)))
+        document.remove(0, 1);
+    plistDict root;
+    root.Load(nullptr, QStringLiteral("root"), false, nullptr, nullptr, false);
+    if (plistXmlReader::Read(document, root) != plistXmlReader::Result::Read)
+        return std::nullopt;
+    return root.DumpText(1);
+}
+
 } // namespace
 
 namespace plistOracles {
@@ -168,13 +190,18 @@ QStringList Run(QByteArrayView input, const QString &folder)
         file.write(input.data(), input.size());
     }
 
+    const bool wellFormed = WellFormed(input);
+    const std::optional<QString> xmlTree = wellFormed ? asXmlReadsIt(path) : std::nullopt;
     Round first;
     {
         plist store{FolderItem(path)};
         first = loadAndSave(store, path);
     }
     const QByteArray savedFile = contents(path);
-    if (WellFormed(input)) {
+    if (xmlTree && !first.binary && !first.setAside)
+        checks.expect(*xmlTree == first.tree, "as XML reads it: a well-formed file reads as an XML reader reads it",
+                      difference(*xmlTree, first.tree, '\r'));
+    if (wellFormed) {
         const QString error = xmlError(savedFile);
         checks.expect(error.isEmpty(), "well-formed: a well-formed file saves as well-formed XML",
                       error + QStringLiteral(" in\n") + QString::fromUtf8(savedFile.left(2000)));

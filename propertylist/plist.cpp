@@ -51,18 +51,23 @@ QString wholeText(const FolderItem &file)
     return decoded;
 }
 
-// Moves the file to its name followed by ".unreadable", or by ".unreadable-2"
-// and on when an earlier one is there.
-bool setAside(const FolderItem &file)
+enum class Aside { Move, Copy };
+
+// Moves or copies the file to its name followed by ".unreadable", or by
+// ".unreadable-2" and on when an earlier one is there; the null item when
+// that fails.
+FolderItem setAside(const FolderItem &file, Aside how)
 {
     for (int n = 1; n <= 100; ++n) {
         const QString suffix =
             n == 1 ? QStringLiteral(".unreadable") : QStringLiteral(".unreadable-%1").arg(n);
         const FolderItem aside = file.Parent().Child(file.Name() + suffix);
-        if (!aside.Taken())
-            return file.MoveFileTo(aside);
+        if (aside.Taken())
+            continue;
+        const bool done = how == Aside::Move ? file.MoveFileTo(aside) : file.CopyFileTo(aside);
+        return done ? aside : FolderItem();
     }
-    return false;
+    return {};
 }
 
 } // namespace
@@ -165,8 +170,8 @@ bool plist::ReadWorkingCopy(const PropertyListTree &read)
 }
 
 // The lines up to the top dictionary's opening tag, then the top dictionary
-// itself; false when the file holds none. A file of nothing but blanks holds
-// an empty one.
+// itself; false when the file holds none or it cannot be read. A file of
+// nothing but blanks holds an empty one.
 bool plist::ReadHeaders(TextInputStream *stream, const FolderItem &file)
 {
     const qsizetype first = headers.size();
@@ -177,11 +182,8 @@ bool plist::ReadHeaders(TextInputStream *stream, const FolderItem &file)
         found = prologue.Scan(headers.last());
     }
     if (found == plistPrologue::Result::Dict || found == plistPrologue::Result::EmptyDict) {
-        if (stream->Converted())
-            declareUtf8(headers, first);
         plistElement = prologue.InPlistElement();
-        ReadTop(*stream, prologue, found == plistPrologue::Result::EmptyDict, file);
-        return true;
+        return ReadTop(*stream, prologue, found == plistPrologue::Result::EmptyDict, file, first);
     }
     if (!stream || found != plistPrologue::Result::NotYet || !prologue.Blank())
         return false;
@@ -191,13 +193,15 @@ bool plist::ReadHeaders(TextInputStream *stream, const FolderItem &file)
 
 // The last header line ends with the top dictionary's opening tag, which an
 // empty one written "<dict/>" gets in its full form ("<dict>"); whatever
-// follows the tag on that line is read as the first of its entries.
+// follows the tag on that line is read as the first of its entries. False
+// when the file cannot be read.
 //
 // The reader is made for the writer's layout. Where a file strides outside
 // it, the file is read again as XML, and that reading holds unless the file
-// is no XML at all.
-void plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty,
-                    const FolderItem &file)
+// is no XML at all; a file that may be XML but that the XML reader cannot
+// take is not read.
+bool plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty, const FolderItem &file,
+                    qsizetype firstHeader)
 {
     QString &line = headers.last();
     const QString rest = line.mid(prologue.End());
@@ -207,19 +211,47 @@ void plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool
         line = line.left(prologue.Start()) + QStringLiteral("<dict>");
     else
         line = line.left(prologue.End() - 2) + u'>';
+    // Only now: the tag was found at places in the lines as they were read.
+    if (stream.Converted())
+        declareUtf8(headers, firstHeader);
     root->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
     if (empty)
-        return;
+        return true;
     if (!rest.trimmed().isEmpty())
         stream.PutBack(rest);
     plistReader reader(stream);
     reader.Read(*root);
     if (!reader.OutsideLayout())
-        return;
+        return true;
     auto xmlRoot = std::make_unique<plistDict>();
     xmlRoot->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
-    if (plistXmlReader::Read(wholeText(file), *xmlRoot))
+    switch (plistXmlReader::Read(wholeText(file), *xmlRoot)) {
+    case plistXmlReader::Result::Read:
         root = std::move(xmlRoot);
+        return true;
+    case plistXmlReader::Result::BeyondTheReader:
+        root = std::make_unique<plistDict>();
+        return false;
+    case plistXmlReader::Result::NotRead:
+        break;
+    }
+    if (reader.Guessed() && file == savePath)
+        KeepOriginal(file);
+    return true;
+}
+
+// A broken file whose reading had to drop or guess something is kept as it
+// was before the first save writes over it; where no copy can be made, saves
+// go nowhere.
+void plist::KeepOriginal(const FolderItem &file)
+{
+    const FolderItem copy = setAside(file, Aside::Copy);
+    if (copy.IsNull()) {
+        savePath = FolderItem();
+        Fail(QStringLiteral("Could not keep a copy of ") + file.AbsolutePath());
+    } else {
+        Fail(QStringLiteral("Not all of the file could be read: it was kept as ") + copy.AbsolutePath());
+    }
 }
 
 // A file that holds no property list is never written over: it is set aside
@@ -232,7 +264,7 @@ void plist::StartAfresh(const FolderItem &file, bool firstChoice, qsizetype firs
     Fail(QStringLiteral("Not a plist file"));
     // Only a regular file is moved: a folder, a pipe or a device under the
     // name stays, and saves go nowhere.
-    if (firstChoice && (!file.RegularFile() || !setAside(file)))
+    if (firstChoice && (!file.RegularFile() || !setAside(file, Aside::Move)))
         savePath = FolderItem();
     StartNewFile(firstHeader);
 }

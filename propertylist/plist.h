@@ -73,7 +73,9 @@ private:
     bool ReadStructure(plistDict *node, const QString &text, const QString &mode);
     bool ReadWorkingCopy(const PropertyListTree &read);
     bool ReadHeaders(TextInputStream *stream, const FolderItem &file);
-    void ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty, const FolderItem &file);
+    bool ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty, const FolderItem &file,
+                 qsizetype firstHeader);
+    void KeepOriginal(const FolderItem &file);
     void StartAfresh(const FolderItem &file, bool firstChoice, qsizetype firstHeader);
     void StartNewFile(qsizetype firstHeader);
     void Fail(const QString &message);

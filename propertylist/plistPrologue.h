@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QChar>
 #include <QStringView>
 
 // Finds where the top dictionary opens, line by line, in the lines that come
-// before its entries. The XML declaration, comments, the document type and
-// the plist element's own tag are passed over wherever they stand on their
-// lines; the first other element must be the dictionary.
+// before its entries. The XML declaration, comments, processing
+// instructions, the document type with its internal subset and the plist
+// element's own tag are passed over wherever they stand on their lines, as
+// an XML reader passes them: a ">" inside a quoted value, a comment or a
+// processing instruction ends nothing. The first other element must be the
+// dictionary.
 class plistPrologue
 {
 public:
@@ -23,15 +27,28 @@ public:
     bool InPlistElement() const { return plistElement_; }
 
 private:
-    qsizetype passedOver(QStringView rest);
-    Result element(QStringView line, qsizetype at);
-    Result tagEnd(QStringView line, qsizetype from);
+    enum class State {
+        Text,
+        Comment,
+        Instruction,
+        Declaration, // "<!" up to its ">", the document type's subset aside
+        Subset,      // the document type's internal subset
+        SubsetComment,
+        SubsetInstruction,
+        SubsetDeclaration,
+        PlistTag,
+        DictTag,
+    };
 
-    // The end of a declaration, comment or tag that runs on from an earlier line.
-    QStringView markupEnd_;
+    Result element(QStringView line, qsizetype &at);
+    // Moves at past the quoted text and up to the first of ends outside it;
+    // false when the line ends first.
+    bool skipQuoted(QStringView line, qsizetype &at, QStringView ends);
+
+    State state_ = State::Text;
+    QChar quote_; // the quote that a value open across lines ends with
     bool blank_ = true;
     bool plistElement_ = false;
-    bool dictTag_ = false; // the dictionary's opening tag runs on from an earlier line
     qsizetype start_ = -1;
     qsizetype end_ = -1;
 };

@@ -6,6 +6,7 @@
 #include "TextInputStream.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -194,6 +195,104 @@ bool isClosingTag(QByteArrayView field, QByteArrayView tag)
            same(field.sliced(2, field.size() - 3), tag);
 }
 
+// Whether text holds nothing but blanks.
+bool blank(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) <= ' '; });
+}
+
+// Whether a closing tag that findClosing found at at ends with its ">" and
+// nothing but blanks follows it.
+bool closedCleanly(QByteArrayView text, qsizetype at, QByteArrayView name)
+{
+    QByteArrayView rest = text.sliced(at + 2);
+    rest = rest.sliced(leftUnits(rest, units(name)).size());
+    return rest.startsWith('>') && blank(rest.sliced(1));
+}
+
+// Where an end tag that ends text ("</name>", blanks after it aside) begins,
+// or -1.
+qsizetype endTagAtEnd(QByteArrayView text)
+{
+    while (!text.isEmpty() && uchar(text.back()) <= ' ')
+        text.chop(1);
+    if (!text.endsWith('>'))
+        return -1;
+    const qsizetype at = text.lastIndexOf("</");
+    if (at < 0)
+        return -1;
+    const QByteArrayView name = text.sliced(at + 2, text.size() - at - 3);
+    return !name.isEmpty() && isPlainTag(name) ? at : -1;
+}
+
+// Whether a field opens an entry of a property list: in a value whose end
+// tag is broken, that is where the value ends.
+bool opensEntry(QByteArrayView field)
+{
+    if (!field.startsWith('<'))
+        return false;
+    QByteArrayView name = field.sliced(1);
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == '>' || name[i] == '/' || uchar(name[i]) <= ' ') {
+            name.truncate(i);
+            break;
+        }
+    }
+    if (name.size() < 3 || name.size() > 7)
+        return false;
+    for (const char *entry : {"key", "string", "integer", "real", "date", "data", "true", "false", "dict", "array"})
+        if (same(name, entry))
+            return true;
+    return false;
+}
+
+// A key as an XML reader reads it, in the store's form: a comment or a
+// processing instruction in it is nothing, and a CDATA section is its text
+// with "&", "<" and ">" as references. A key holds no element: the tag of one
+// is dropped, and so is markup that does not end within the key, with all
+// that follows it; lost is then set.
+std::string keyText(QByteArrayView key, bool &lost)
+{
+    std::string text;
+    qsizetype at = 0;
+    while (true) {
+        const qsizetype open = key.indexOf('<', at);
+        if (open < 0)
+            break;
+        text.append(key.data() + at, size_t(open - at));
+        const QByteArrayView markup = key.sliced(open);
+        const bool cdata = markup.startsWith("<![CDATA[");
+        const char *end = markup.startsWith("<?") ? "?>" : markup.startsWith("<!--") ? "-->" : cdata ? "]]>" : ">";
+        // Only a name or an end tag's "/" makes the "<" of a tag.
+        const bool tag = !std::strcmp(end, ">");
+        if (tag && (markup.size() < 2 || !(markup[1] == '/' || std::isalpha(uchar(markup[1])) ||
+                                          markup[1] == '_' || markup[1] == ':' || uchar(markup[1]) >= 0x80))) {
+            text += '<';
+            at = open + 1;
+            continue;
+        }
+        const qsizetype close = key.indexOf(end, open + 1);
+        if (close < 0) {
+            // A "<" and a name that no ">" follows is no tag either.
+            if (tag) {
+                text += '<';
+                at = open + 1;
+                continue;
+            }
+            lost = true;
+            return text;
+        }
+        if (cdata) {
+            for (const char c : key.sliced(open + 9, close - open - 9))
+                text += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+        }
+        lost = lost || tag;
+        at = close + qsizetype(std::strlen(end));
+    }
+    text.append(key.data() + at, size_t(key.size() - at));
+    return text;
+}
+
 // Appends piece with the file's escapes for angle brackets undone.
 void appendDecoded(std::string &text, QByteArrayView piece)
 {
@@ -272,6 +371,11 @@ void plistReader::push(plistDict &node)
 void plistReader::pop()
 {
     Frame &f = frames_[--depth_];
+    // A value that its node's end, or the file's, cuts off is lost.
+    if (f.open) {
+        f.open = false;
+        outside_ = guessed_ = true;
+    }
     plistEntries &entries = f.node->types;
     entries.Squeeze();
     f.lastEntries = entries.Count();
@@ -346,17 +450,7 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
 {
     const QByteArrayView head = leftUnits(field, 5);
     if (isKeyTag(head)) {
-        QByteArrayView key = field.sliced(head.size());
-        const QByteArrayView end = rightUnits(key, 6);
-        if (same(end, "</key>"))
-            key.chop(end.size());
-        else
-            outside_ = true;
-        if (key.contains('<'))
-            outside_ = true;
-        f.currentKey.assign(key.data(), size_t(key.size()));
-        f.position = -1;
-        last_ = key;
+        readKey(f, field, head);
         return nullptr;
     }
     last_ = field;
@@ -364,24 +458,17 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
         return nullptr;
 
     if (f.open && !isClosingTag(field, view(f.openTag))) {
-        const qsizetype at = findClosing(field, view(f.openTag), true);
-        if (at >= 0) {
-            outside_ = outside_ || !closesAtEnd(field, at, view(f.openTag));
-            field = field.first(at);
+        if (!opensEntry(field)) {
+            continueValue(f, field);
+            return nullptr;
         }
-        outside_ = outside_ || field.contains('<');
-        appendDecoded(f.pending, field);
-        if (at >= 0) {
-            f.open = false;
-            setValue(f, view(f.pending));
-        }
-        last_ = field;
-        return nullptr;
+        closeByGuess(f);
     }
 
     const qsizetype gt = field.indexOf('>');
     if (gt < 0) {
         outside_ = outside_ || !field.isEmpty();
+        guessed_ = guessed_ || !blank(field);
         return nullptr;
     }
     QByteArrayView tag = field.first(gt);
@@ -404,6 +491,8 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
         // The writer closes only a value that runs over lines, on a line
         // of its own.
         outside_ = outside_ || !f.open || gt + 1 != field.size() || same(tag, "/key");
+        // An end tag that closes nothing is dropped, and so is what follows one.
+        guessed_ = guessed_ || (!f.open && !same(tag, "/key")) || !blank(field.sliced(gt + 1));
         f.open = false;
         setValue(f, view(f.pending));
         f.pending.clear();
@@ -412,11 +501,69 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
     return openElement(f, field, tag, gt + 1);
 }
 
+// A key ends a value whose end tag is broken or missing.
+void plistReader::readKey(Frame &f, QByteArrayView field, QByteArrayView head)
+{
+    if (f.open)
+        closeByGuess(f);
+    QByteArrayView key = field.sliced(head.size());
+    const QByteArrayView end = rightUnits(key, 6);
+    if (same(end, "</key>"))
+        key.chop(end.size());
+    else
+        outside_ = true;
+    if (key.contains('<')) {
+        // What the writer writes of it must read back as the same key.
+        outside_ = true;
+        f.currentKey = keyText(key, guessed_);
+    } else {
+        f.currentKey.assign(key.data(), size_t(key.size()));
+    }
+    f.position = -1;
+    last_ = key;
+}
+
+// The next piece of a value that runs over fields.
+void plistReader::continueValue(Frame &f, QByteArrayView field)
+{
+    qsizetype at = findClosing(field, view(f.openTag), true);
+    if (at >= 0) {
+        outside_ = outside_ || !closesAtEnd(field, at, view(f.openTag));
+        guessed_ = guessed_ || !closedCleanly(field, at, view(f.openTag));
+    } else if ((at = endTagAtEnd(field)) >= 0) {
+        // A misspelt end tag ends the value all the same.
+        outside_ = guessed_ = true;
+    }
+    if (at >= 0)
+        field = field.first(at);
+    outside_ = outside_ || field.contains('<');
+    appendDecoded(f.pending, field);
+    if (at >= 0) {
+        f.open = false;
+        setValue(f, view(f.pending));
+    }
+    last_ = field;
+}
+
+void plistReader::closeByGuess(Frame &f)
+{
+    // The line ends gathered after its last text are no part of it.
+    while (!f.pending.empty() && f.pending.back() == '\r')
+        f.pending.pop_back();
+    f.open = false;
+    setValue(f, view(f.pending));
+    f.pending.clear();
+    outside_ = guessed_ = true;
+}
+
 plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayView tag, qsizetype afterTag)
 {
     plistDict &node = *f.node;
-    // A closing tag that closes nothing.
-    outside_ = outside_ || tag.startsWith('/');
+    // An end tag that closes nothing is dropped: it holds no entry.
+    if (tag.startsWith('/')) {
+        outside_ = guessed_ = true;
+        return nullptr;
+    }
     if (node.isArray) {
         ++node.indexOf;
         std::array<char, 16> digits;
@@ -467,10 +614,16 @@ plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayVi
 
     const QByteArrayView after = field.sliced(afterTag);
     last_ = after;
-    const qsizetype close = findClosing(after, tag, false);
+    qsizetype close = findClosing(after, tag, false);
     f.pending.clear();
     if (close >= 0) {
         outside_ = outside_ || !closesAtEnd(after, close, tag) || after.first(close).contains('<');
+        guessed_ = guessed_ || !closedCleanly(after, close, tag);
+    } else if ((close = endTagAtEnd(after)) >= 0) {
+        // A misspelt end tag ends the value all the same.
+        outside_ = guessed_ = true;
+    }
+    if (close >= 0) {
         appendDecoded(f.pending, after.first(close));
         setValue(f, view(f.pending));
         return nullptr;

@@ -38,6 +38,10 @@ public:
     // for, where an XML reader may read it otherwise: a comment, CDATA, a
     // blank inside a tag or between elements, text after an end tag.
     bool OutsideLayout() const { return outside_; }
+    // Whether the reading of a broken file had to drop or guess anything: a
+    // stray or misspelt end tag, a value that never closed, text that no
+    // element holds. The file's own bytes are then worth keeping.
+    bool Guessed() const { return guessed_; }
 
 private:
     struct Frame;
@@ -48,6 +52,10 @@ private:
     QByteArrayView nextField();
     // Handles one field; answers a child node that reads the following lines.
     plistDict *handleField(Frame &f, QByteArrayView field);
+    void readKey(Frame &f, QByteArrayView field, QByteArrayView head);
+    void continueValue(Frame &f, QByteArrayView field);
+    // Ends a value whose end tag is broken or missing with what it holds.
+    void closeByGuess(Frame &f);
     plistDict *openElement(Frame &f, QByteArrayView field, QByteArrayView tag, qsizetype afterTag);
     void putEntry(Frame &f, plistEntries::TypeId type);
     void setValue(Frame &f, QByteArrayView text);
@@ -61,6 +69,7 @@ private:
     bool inLine_ = false; // a line has been read whose end has not been handled
     QByteArrayView last_; // what the handling of the last field left, within line_
     bool outside_ = false;
+    bool guessed_ = false;
     std::string decoded_;
     // The type numbers of the tags met so far; a file has few.
     std::vector<std::pair<std::string, plistEntries::TypeId>> types_;

@@ -144,11 +144,12 @@ bool findTop(XmlTokens &xml)
 
 } // namespace
 
-bool plistXmlReader::Read(const QString &document, plistDict &root)
+plistXmlReader::Result plistXmlReader::Read(const QString &document, plistDict &root)
 {
     XmlTokens xml(document);
+    const auto failed = [&xml] { return xml.BeyondItsLimits() ? Result::BeyondTheReader : Result::NotRead; };
     if (!findTop(xml))
-        return false;
+        return failed();
 
     // The node being read and the key that its next entry takes; nested
     // nodes on a stack, so that no depth of nesting runs out of stack.
@@ -170,7 +171,7 @@ bool plistXmlReader::Read(const QString &document, plistDict &root)
             frames.pop_back();
             continue;
         default:
-            return false;
+            return failed();
         }
 
         Frame &f = frames.back();
@@ -179,7 +180,7 @@ bool plistXmlReader::Read(const QString &document, plistDict &root)
         if (named(name, u"key")) {
             std::optional<QString> key = readText(xml, StoredText::Mode::Key);
             if (!key)
-                return false;
+                return failed();
             f.key = *key;
             continue;
         }
@@ -196,7 +197,7 @@ bool plistXmlReader::Read(const QString &document, plistDict &root)
             node.types.SetText(put(BooleanType), isTrue ? TrueText : FalseText);
             // "<true></true>" is "<true/>" written out.
             if (!readText(xml, StoredText::Mode::Value))
-                return false;
+                return failed();
             continue;
         }
         const bool isArray = named(name, ArrayType);
@@ -213,12 +214,12 @@ bool plistXmlReader::Read(const QString &document, plistDict &root)
         const std::optional<QString> value =
             readText(xml, named(name, DataType) ? StoredText::Mode::Data : StoredText::Mode::Value);
         if (!value)
-            return false;
+            return failed();
         node.types.SetText(position, *value);
     }
     // What follows the top dictionary must be XML as well.
     for (Kind k = xml.Next(); k != Kind::End; k = xml.Next())
         if (k == Kind::Error)
-            return false;
-    return true;
+            return failed();
+    return Result::Read;
 }

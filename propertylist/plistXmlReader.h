@@ -18,9 +18,17 @@ class plistDict;
 class plistXmlReader
 {
 public:
+    enum class Result {
+        Read,
+        // Not well-formed XML, or no property list: its top element is no
+        // dictionary (nor a plist element whose first is one), or a key or
+        // a value holds an element.
+        NotRead,
+        // It may well be XML, but it holds what the XML reader cannot take.
+        BeyondTheReader,
+    };
+
     // Reads the top dictionary of the document into root, a node just set
-    // up for it. False when the document is not well-formed XML or its top
-    // element is no dictionary (nor a plist element whose first is one);
-    // root then holds what was read so far.
-    static bool Read(const QString &document, plistDict &root);
+    // up for it; when that fails, root holds what was read so far.
+    static Result Read(const QString &document, plistDict &root);
 };
