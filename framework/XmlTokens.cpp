@@ -27,41 +27,88 @@ bool nameTooLong(QStringView source, qsizetype stoppedAt)
     return false;
 }
 
+// Replaces each "<" in the system literals of the document type that
+// begins at at, its own and those of its internal subset: the reader refuses
+// it there, though XML allows it, and takes no meaning from the literal.
+// Whether there was one.
+bool mendSystemLiterals(QString &text, qsizetype at)
+{
+    bool mended = false;
+    enum class Literal { Other, Public, System };
+    Literal next = Literal::Other;
+    bool subset = false;
+    while (at < text.size()) {
+        const QStringView rest = QStringView(text).sliced(at);
+        const QChar c = rest.front();
+        if (rest.startsWith(u"<!--") || rest.startsWith(u"<?")) {
+            const QStringView end = rest.startsWith(u"<?") ? QStringView(u"?>") : QStringView(u"-->");
+            const qsizetype close = rest.indexOf(end, 2);
+            if (close < 0)
+                return mended;
+            at += close + end.size();
+        } else if (c == u'"' || c == u'\'') {
+            const qsizetype close = text.indexOf(c, at + 1);
+            if (close < 0)
+                return mended;
+            if (next == Literal::System) {
+                for (qsizetype i = at + 1; i < close; ++i) {
+                    if (text.at(i) == u'<') {
+                        text[i] = u'_';
+                        mended = true;
+                    }
+                }
+            }
+            // A public identifier may be followed by a system literal.
+            next = next == Literal::Public ? Literal::System : Literal::Other;
+            at = close + 1;
+        } else if (c.isLetter()) {
+            qsizetype end = at;
+            while (end < text.size() && text.at(end).isLetter())
+                ++end;
+            const QStringView word = QStringView(text).sliced(at, end - at);
+            next = word == u"SYSTEM" ? Literal::System : word == u"PUBLIC" ? Literal::Public : Literal::Other;
+            at = end;
+        } else {
+            if (c == u'>' && !subset)
+                return mended;
+            if (c == u'[' || c == u']')
+                subset = c == u'[';
+            if (!c.isSpace())
+                next = Literal::Other;
+            ++at;
+        }
+    }
+    return mended;
+}
+
 // The reader refuses two things that XML allows before the first element: a
 // version 1.x other than 1.0, which an XML 1.0 reader reads as 1.0, and a
-// "<" in the document type's system literal. Only those are mended, in a
-// copy; the rest of the document is read as it stands. Empty when nothing
+// "<" in a system literal of the document type. Only those are mended, in a
+// copy; the rest of the document is read as it stands. Null when nothing
 // needs mending.
 QString mendedProlog(const QString &source)
 {
     static const QRegularExpression declaration(
         QStringLiteral(R"(^<\?xml\s[^>]*?version\s*=\s*(["'])(1\.(?!0\1)[0-9]+)\1)"));
-    static const QRegularExpression doctype(
-        QStringLiteral(R"(\G(?>\s+|<!--.*?-->|<\?.*?\?>)*+<!DOCTYPE\s+[^\s>\[]+\s+)"
-                       R"((?:SYSTEM|PUBLIC\s*(?:"[^"]*"|'[^']*'))\s*("[^"]*"|'[^']*'))"),
-        QRegularExpression::DotMatchesEverythingOption);
-    QString mended;
+    static const QRegularExpression doctype(QStringLiteral(R"(\G(?>\s+|<!--.*?-->|<\?.*?\?>)*+<!DOCTYPE\s)"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    // The copy shares the source's text until it is written to.
+    QString mended = source;
+    bool changed = false;
     if (const QRegularExpressionMatch m = declaration.match(source); m.hasMatch()) {
-        mended = source;
         mended.replace(m.capturedStart(2), m.capturedLength(2), QStringLiteral("1.0"));
+        changed = true;
     }
-    const QString &text = mended.isNull() ? source : mended;
     qsizetype prolog = 0;
-    if (text.startsWith(QStringLiteral("<?xml"))) {
-        prolog = text.indexOf(QStringLiteral("?>"));
+    if (mended.startsWith(QStringLiteral("<?xml"))) {
+        prolog = mended.indexOf(QStringLiteral("?>"));
         if (prolog < 0)
-            return mended;
+            return {};
         prolog += 2;
     }
-    const QRegularExpressionMatch m = doctype.match(text, prolog);
-    if (m.hasMatch() && m.capturedView(1).contains(u'<')) {
-        if (mended.isNull())
-            mended = source;
-        for (qsizetype at = m.capturedStart(1); at < m.capturedEnd(1); ++at)
-            if (mended[at] == u'<')
-                mended[at] = u'_';
-    }
-    return mended;
+    if (const QRegularExpressionMatch m = doctype.match(mended, prolog); m.hasMatch())
+        changed = mendSystemLiterals(mended, m.capturedEnd()) || changed;
+    return changed ? mended : QString();
 }
 
 } // namespace

@@ -6,11 +6,11 @@
 #include "plistXmlReader.h"
 #include "TextInputStream.h"
 
+#include <memory>
+#include <optional>
 #include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
-#include <memory>
-#include <optional>
 #include <vector>
 
 namespace {
@@ -199,7 +199,8 @@ QStringList Run(QByteArrayView input, const QString &folder)
     }
     const QByteArray savedFile = contents(path);
     if (xmlTree && !first.binary && !first.setAside)
-        checks.expect(*xmlTree == first.tree, "as XML reads it: a well-formed file reads as an XML reader reads it",
+        checks.expect(*xmlTree == first.tree,
+                      "as XML reads it: a well-formed file reads as an XML reader reads it",
                       difference(*xmlTree, first.tree, '\r'));
     if (wellFormed) {
         const QString error = xmlError(savedFile);

@@ -200,8 +200,8 @@ bool plist::ReadHeaders(TextInputStream *stream, const FolderItem &file)
 // it, the file is read again as XML, and that reading holds unless the file
 // is no XML at all; a file that may be XML but that the XML reader cannot
 // take is not read.
-bool plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty, const FolderItem &file,
-                    qsizetype firstHeader)
+bool plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool empty,
+                    const FolderItem &file, qsizetype firstHeader)
 {
     QString &line = headers.last();
     const QString rest = line.mid(prologue.End());
@@ -220,7 +220,7 @@ bool plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool
     if (!rest.trimmed().isEmpty())
         stream.PutBack(rest);
     plistReader reader(stream);
-    reader.Read(*root);
+    reader.ReadToTheEnd(*root);
     if (!reader.OutsideLayout())
         return true;
     auto xmlRoot = std::make_unique<plistDict>();

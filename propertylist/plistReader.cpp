@@ -6,8 +6,8 @@
 #include "TextInputStream.h"
 
 #include <algorithm>
-#include <cctype>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -240,7 +240,8 @@ bool opensEntry(QByteArrayView field)
     }
     if (name.size() < 3 || name.size() > 7)
         return false;
-    for (const char *entry : {"key", "string", "integer", "real", "date", "data", "true", "false", "dict", "array"})
+    for (const char *entry :
+         {"key", "string", "integer", "real", "date", "data", "true", "false", "dict", "array"})
         if (same(name, entry))
             return true;
     return false;
@@ -262,11 +263,15 @@ std::string keyText(QByteArrayView key, bool &lost)
         text.append(key.data() + at, size_t(open - at));
         const QByteArrayView markup = key.sliced(open);
         const bool cdata = markup.startsWith("<![CDATA[");
-        const char *end = markup.startsWith("<?") ? "?>" : markup.startsWith("<!--") ? "-->" : cdata ? "]]>" : ">";
+        const char *end = markup.startsWith("<?")     ? "?>"
+                          : markup.startsWith("<!--") ? "-->"
+                          : cdata                     ? "]]>"
+                                                      : ">";
         // Only a name or an end tag's "/" makes the "<" of a tag.
         const bool tag = !std::strcmp(end, ">");
-        if (tag && (markup.size() < 2 || !(markup[1] == '/' || std::isalpha(uchar(markup[1])) ||
-                                          markup[1] == '_' || markup[1] == ':' || uchar(markup[1]) >= 0x80))) {
+        if (tag &&
+            (markup.size() < 2 || !(markup[1] == '/' || std::isalpha(uchar(markup[1])) || markup[1] == '_' ||
+                                    markup[1] == ':' || uchar(markup[1]) >= 0x80))) {
             text += '<';
             at = open + 1;
             continue;
@@ -335,6 +340,7 @@ struct plistReader::Frame
         openTag.clear();
         pending.clear();
         open = false;
+        ended = false;
         position = -1;
     }
 
@@ -345,6 +351,8 @@ struct plistReader::Frame
     std::string openTag;
     std::string pending; // decoded
     bool open = false;   // a scalar value runs on over further fields
+    bool top = false;    // the top dictionary, read to the file's end
+    bool ended = false;  // the top dictionary's end tag has been read
     // The entry of currentKey, once it has one.
     qsizetype position = -1;
     // What the last node read at this depth held: most nodes of a file look
@@ -365,6 +373,7 @@ void plistReader::push(plistDict &node)
         frames_.emplace_back();
     Frame &f = frames_[depth_++];
     f.start(node);
+    f.top = false;
     node.types.Reserve(f.lastEntries, f.lastBytes);
 }
 
@@ -387,14 +396,25 @@ void plistReader::pop()
 // stand on their line.
 void plistReader::Read(plistDict &node)
 {
+    read(node, false);
+}
+
+void plistReader::ReadToTheEnd(plistDict &root)
+{
+    read(root, true);
+}
+
+void plistReader::read(plistDict &node, bool toTheEnd)
+{
     depth_ = 0;
     push(node);
+    frames_.front().top = toTheEnd;
     while (depth_ > 0) {
         Frame &f = frames_[depth_ - 1];
         if (next_ >= 0) {
             if (plistDict *child = handleField(f, nextField()))
                 push(*child);
-            else if (endsNode(f.endTag, last_))
+            else if (!f.top && endsNode(f.endTag, last_))
                 pop();
             continue;
         }
@@ -449,13 +469,32 @@ QByteArrayView plistReader::nextField()
 plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
 {
     const QByteArrayView head = leftUnits(field, 5);
+    if (f.ended) {
+        // What follows the end is dropped. But a key begins another entry,
+        // and a second end tag shows that an earlier one closed too early.
+        if (same(field, f.endTag))
+            outside_ = guessed_ = true;
+        if (!isKeyTag(head))
+            return nullptr;
+        f.ended = false;
+        outside_ = guessed_ = true;
+    }
     if (isKeyTag(head)) {
-        readKey(f, field, head);
+        readKey(f, field.sliced(head.size()));
         return nullptr;
     }
     last_ = field;
-    if (same(field, f.endTag))
+    if (same(field, f.endTag)) {
+        if (f.top) {
+            f.ended = true;
+            // A value that the end cuts off is lost.
+            if (f.open) {
+                f.open = false;
+                outside_ = guessed_ = true;
+            }
+        }
         return nullptr;
+    }
 
     if (f.open && !isClosingTag(field, view(f.openTag))) {
         if (!opensEntry(field)) {
@@ -472,10 +511,16 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
         return nullptr;
     }
     QByteArrayView tag = field.first(gt);
-    if (tag.startsWith('<'))
+    if (tag.startsWith('<')) {
         tag = tag.sliced(1);
-    else
-        outside_ = true;
+    } else {
+        // A tag that lost its "<".
+        outside_ = guessed_ = true;
+        if (same(tag, "key")) {
+            readKey(f, field.sliced(gt + 1));
+            return nullptr;
+        }
+    }
     outside_ = outside_ || !isPlainTag(tag);
     // A comment, a processing instruction or a declaration is no entry.
     if (tag.startsWith('!') || tag.startsWith('?'))
@@ -501,17 +546,20 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
     return openElement(f, field, tag, gt + 1);
 }
 
-// A key ends a value whose end tag is broken or missing.
-void plistReader::readKey(Frame &f, QByteArrayView field, QByteArrayView head)
+// The text of a key field after its opening tag. A key ends a value whose end
+// tag is broken or missing.
+void plistReader::readKey(Frame &f, QByteArrayView key)
 {
     if (f.open)
         closeByGuess(f);
-    QByteArrayView key = field.sliced(head.size());
     const QByteArrayView end = rightUnits(key, 6);
-    if (same(end, "</key>"))
+    if (same(end, "</key>")) {
         key.chop(end.size());
-    else
+    } else {
+        // An empty key's end tag is a field of its own ("><" parts them).
         outside_ = true;
+        guessed_ = guessed_ || !key.isEmpty();
+    }
     if (key.contains('<')) {
         // What the writer writes of it must read back as the same key.
         outside_ = true;

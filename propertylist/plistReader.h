@@ -34,6 +34,10 @@ public:
     // and of every node below it, up to the node's end tag or the end of the
     // stream.
     void Read(plistDict &node);
+    // The same for the top dictionary, and then the rest of the file, which
+    // is dropped: but a key after the end tag shows that the end tag was a
+    // stray one, and the entries go on.
+    void ReadToTheEnd(plistDict &root);
     // Whether what was read stands outside the layout the reader is made
     // for, where an XML reader may read it otherwise: a comment, CDATA, a
     // blank inside a tag or between elements, text after an end tag.
@@ -46,13 +50,14 @@ public:
 private:
     struct Frame;
 
+    void read(plistDict &node, bool toTheEnd);
     void push(plistDict &node);
     void pop();
     void readLine(const Frame &f);
     QByteArrayView nextField();
     // Handles one field; answers a child node that reads the following lines.
     plistDict *handleField(Frame &f, QByteArrayView field);
-    void readKey(Frame &f, QByteArrayView field, QByteArrayView head);
+    void readKey(Frame &f, QByteArrayView key);
     void continueValue(Frame &f, QByteArrayView field);
     // Ends a value whose end tag is broken or missing with what it holds.
     void closeByGuess(Frame &f);

@@ -7,6 +7,7 @@
 #include "PlistSampleFiles.h"
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
+#include "XmlTokens.h"
 
 #include <cmath>
 #include <QXmlStreamReader>
@@ -18,13 +19,15 @@ QByteArray document(const QByteArray &body)
     return PlistHeader + body + "</dict>\n</plist>\n";
 }
 
+// As an XML reader reads the store's files: they are UTF-8.
 bool wellFormed(const QByteArray &xml)
 {
-    QXmlStreamReader reader(xml);
-    reader.setNamespaceProcessing(false);
-    while (!reader.atEnd())
-        reader.readNext();
-    return !reader.hasError();
+    const QString text = QString::fromUtf8(xml);
+    XmlTokens reader(text);
+    XmlTokens::Kind kind;
+    while ((kind = reader.Next()) != XmlTokens::Kind::End && kind != XmlTokens::Kind::Error)
+        ;
+    return kind == XmlTokens::Kind::End;
 }
 
 class plistLayoutTest : public testing::Test
@@ -133,6 +136,85 @@ TEST_F(plistLayoutTest, LegalLayoutsSaveAsTheSameContentInTheStoresOwn)
         EXPECT_EQ(saved(QByteArray::fromStdString(first)).toStdString(), first)
             << "a saved file saves again byte for byte";
     }
+}
+
+// The lines before the top dictionary are read as an XML reader reads them,
+// whatever shares a line with its tag, and kept as they stand.
+TEST_F(plistLayoutTest, TheLinesBeforeTheEntriesReadAsXmlReadsThem)
+{
+    const QByteArray entry = "\t<key>caf\xc3\xa9</key>\n\t<string>1</string>\n</dict>\n</plist>\n";
+    const QByteArray utf8Declaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+    auto utf16 = [](const QByteArray &utf8) {
+        const QString text = QString::fromUtf8(utf8);
+        return QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray file;
+        QByteArray saved;
+    } cases[] = {
+        {"a short encoding name on the dictionary's line",
+         "<?xml version=\"1.0\" encoding=\"L1\"?><plist version=\"1.0\"><dict><key>caf\xe9</key>"
+         "<string>1</string></dict></plist>\n",
+         utf8Declaration + "<plist version=\"1.0\"><dict>\n" + entry},
+        {"a long encoding name on the dictionary's line",
+         "<?xml version=\"1.0\" encoding=\"windows-1252\"?><plist version=\"1.0\"><dict><key>caf\xe9</key>"
+         "<string>1</string></dict></plist>\n",
+         utf8Declaration + "<plist version=\"1.0\"><dict>\n" + entry},
+        {"UTF-16 on one line",
+         "\xff\xfe" + utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist version=\"1.0\"><dict>"
+                            "<key>caf\xc3\xa9</key><string>1</string></dict></plist>\n"),
+         utf8Declaration + "<plist version=\"1.0\"><dict>\n" + entry},
+        {"an empty dictionary on the declaration's line",
+         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><plist version=\"1.0\"><dict/></plist>\n",
+         utf8Declaration + "<plist version=\"1.0\"><dict>\n</dict>\n</plist>\n"},
+        {"a quoted \"/>\" in the dictionary's tag",
+         "<plist version=\"1.0\"><dict "
+         "note=\"x/>y\"><key>caf\xc3\xa9</key><string>1</string></dict></plist>\n",
+         "<plist version=\"1.0\"><dict note=\"x/>y\">\n" + entry},
+        {"a quoted \">\" in the plist element's and the dictionary's tags",
+         "<plist version='1.0' note='a>b'>\n<dict note=\"x>y\"\n>\n" + entry,
+         "<plist version='1.0' note='a>b'>\n<dict note=\"x>y\"\n>\n" + entry},
+        {"an internal subset with \">\" and \"]\" in a comment, an instruction and a literal",
+         "<!DOCTYPE plist [\n <!-- a > b ] --> <?pi x > y ]?>\n <!ATTLIST dict note CDATA \"v>]w\"> ]>\n"
+         "<plist><dict>\n" +
+             entry,
+         "<!DOCTYPE plist [\n <!-- a > b ] --> <?pi x > y ]?>\n <!ATTLIST dict note CDATA \"v>]w\"> ]>\n"
+         "<plist><dict>\n" +
+             entry},
+        {"a version 1.1 declaration, blanks between the entries",
+         "<?xml version=\"1.1\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict> <key>caf\xc3\xa9</key> "
+         "<string>1</string> </dict>\n</plist>\n",
+         "<?xml version=\"1.1\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" + entry},
+        {"a \"<\" in the document type's system literal, blanks between the entries",
+         "<!DOCTYPE plist SYSTEM \"a<b.dtd\">\n<plist><dict> <key>caf\xc3\xa9</key> <string>1</string> "
+         "</dict></plist>\n",
+         "<!DOCTYPE plist SYSTEM \"a<b.dtd\">\n<plist><dict>\n" + entry},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray first = saved(c.file);
+        EXPECT_EQ(first.toStdString(), c.saved.toStdString());
+        EXPECT_TRUE(wellFormed(first));
+        EXPECT_EQ(saved(first).toStdString(), first.toStdString())
+            << "a saved file saves again byte for byte";
+    }
+}
+
+// A file that may be XML, but holds what the XML reader cannot take, is not
+// read by a reader that is known to read it wrong: it is set aside whole.
+TEST_F(plistLayoutTest, AFileTheXmlReaderCannotTakeIsSetAsideWhole)
+{
+    const QByteArray name(5000, 'n');
+    const QByteArray file =
+        document("\t<key>a</key> <string>1</string>\n\t<key>b</key>\n\t<" + name + ">2</" + name + ">\n");
+    const QString path = dir.filePath("p.plist");
+    writeFile(path, file);
+    plist store{FolderItem(path)};
+    EXPECT_EQ(store.errorMessage, "Not a plist file");
+    EXPECT_EQ(store.root->count(), 0);
+    EXPECT_EQ(readFile(path + ".unreadable"), file);
 }
 
 // A file is saved in UTF-8 whatever it was read in, and its declaration says
