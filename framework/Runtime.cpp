@@ -6,6 +6,7 @@
 #include "MenuItem.h"
 #include "PendingWait.h"
 #include "QuitMenuItem.h"
+#include "QuitSignals.h"
 #include "Window.h"
 
 #include <cstdio>
@@ -112,6 +113,10 @@ int Runtime::Entry(int &argc, char **argv, Routine main)
     commandLine.clear();
     for (int i = 1; i < argc; ++i)
         commandLine << QByteArray(argv[i]);
+    // A shutdown, a logout or a terminal's Ctrl+C quits as the Quit menu item does, saving first.
+    // Only the program itself takes these signals: tests that run the framework in-process keep
+    // their own.
+    QuitSignals quitSignals([] { Runtime::Quit(0); });
     main();
     int code = exitCode;
     Finalize();
@@ -202,6 +207,7 @@ void Runtime::Quit(int code)
         return;
     quitting = true;
     exitCode = code;
+    QuitSignals::QuitUnderWay();
     // A handler waiting for a reply resumes at once and finds the program quitting.
     PendingWait::AbandonAll();
     for (Window *w : Window::OpenWindows())
