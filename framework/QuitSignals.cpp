@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <unistd.h>
 #include <vector>
@@ -45,12 +47,13 @@ extern "C" void onQuitSignal(int number)
 struct QuitSignals::Installed
 {
     int pipe[2] = {-1, -1};
-    std::unique_ptr<QSocketNotifier> notifier;
+    // Owned by the toolkit's application object, which may go first.
+    QPointer<QSocketNotifier> notifier;
     // Each signal handled here with the action it had before.
     std::vector<std::pair<int, struct sigaction>> earlier;
 };
 
-QuitSignals::QuitSignals(std::function<void()> quit) : installed_(std::make_unique<Installed>())
+QuitSignals::QuitSignals() : installed_(std::make_unique<Installed>())
 {
     Installed &in = *installed_;
     // Non-blocking at both ends: the handler never waits, and the reader stops when it is empty.
@@ -61,15 +64,6 @@ QuitSignals::QuitSignals(std::function<void()> quit) : installed_(std::make_uniq
     }
     underWay = false;
     writeEnd = in.pipe[1];
-    in.notifier = std::make_unique<QSocketNotifier>(in.pipe[0], QSocketNotifier::Read);
-    const int readEnd = in.pipe[0];
-    QObject::connect(in.notifier.get(), &QSocketNotifier::activated, in.notifier.get(),
-                     [readEnd, quit = std::move(quit)] {
-                         unsigned char bytes[64];
-                         while (::read(readEnd, bytes, sizeof bytes) > 0) {
-                         }
-                         quit();
-                     });
 
     struct sigaction action = {};
     action.sa_handler = onQuitSignal;
@@ -92,11 +86,27 @@ QuitSignals::~QuitSignals()
     for (const auto &[number, before] : in.earlier)
         sigaction(number, &before, nullptr);
     writeEnd = -1;
-    in.notifier.reset();
+    delete in.notifier.data();
     for (int fd : in.pipe) {
         if (fd >= 0)
             ::close(fd);
     }
+}
+
+void QuitSignals::Listen(std::function<void()> quit)
+{
+    Installed &in = *installed_;
+    if (in.pipe[0] < 0 || in.notifier || !QCoreApplication::instance())
+        return;
+    in.notifier = new QSocketNotifier(in.pipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    const int readEnd = in.pipe[0];
+    QObject::connect(in.notifier.data(), &QSocketNotifier::activated, in.notifier.data(),
+                     [readEnd, quit = std::move(quit)] {
+                         unsigned char bytes[64];
+                         while (::read(readEnd, bytes, sizeof bytes) > 0) {
+                         }
+                         quit();
+                     });
 }
 
 void QuitSignals::QuitUnderWay()

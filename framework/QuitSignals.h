@@ -3,8 +3,6 @@
 #include <functional>
 #include <memory>
 
-class QSocketNotifier;
-
 // The signals that end a session or a terminal's program, SIGTERM (a shutdown, `kill`), SIGHUP
 // (a logout, a closed terminal) and SIGINT (Ctrl+C), turned into a call from the event loop, so
 // that the program quits its own way, saving first, instead of ending on the spot.
@@ -23,12 +21,18 @@ class QSocketNotifier;
 class QuitSignals
 {
 public:
-    // Installs the handlers; the toolkit's application object must exist. One at a time.
-    explicit QuitSignals(std::function<void()> quit);
+    // Installs the handlers: from now on these signals wait in the pipe. Needs no toolkit, so
+    // that a signal that comes while the toolkit starts waits as well. One at a time.
+    QuitSignals();
     // Restores the signals' earlier actions.
     ~QuitSignals();
     QuitSignals(const QuitSignals &) = delete;
     QuitSignals &operator=(const QuitSignals &) = delete;
+
+    // From now on the event loop reads the pipe and calls `quit` for the signals that came,
+    // those that came before included. Needs the toolkit's application object, which takes the
+    // reader with it when it goes first.
+    void Listen(std::function<void()> quit);
 
     // Said when the program begins to quit, whatever the reason: from then on a SIGINT ends it
     // at once.

@@ -107,16 +107,17 @@ void forEachBelow(MenuItem *item, const std::function<void(MenuItem *)> &visit)
 
 int Runtime::Entry(int &argc, char **argv, Routine main)
 {
+    // A shutdown, a logout or a terminal's Ctrl+C quits as the Quit menu item does, saving first;
+    // one that comes while the toolkit starts waits for the event loop. Only the program itself
+    // takes these signals over: tests that run the framework in-process keep their own.
+    QuitSignals quitSignals;
     QApplication toolkit(argc, argv);
+    quitSignals.Listen([] { Runtime::Quit(0); });
     QCoreApplication::setApplicationName(QStringLiteral("Brisko"));
     // Taken as bytes: a file name that is not valid UTF-8 has no exact text.
     commandLine.clear();
     for (int i = 1; i < argc; ++i)
         commandLine << QByteArray(argv[i]);
-    // A shutdown, a logout or a terminal's Ctrl+C quits as the Quit menu item does, saving first.
-    // Only the program itself takes these signals: tests that run the framework in-process keep
-    // their own.
-    QuitSignals quitSignals([] { Runtime::Quit(0); });
     main();
     int code = exitCode;
     Finalize();

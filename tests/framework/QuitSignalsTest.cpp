@@ -49,7 +49,8 @@ TEST(QuitSignals, EachSignalQuitsFromTheEventLoop)
         SCOPED_TRACE(s.name);
         int quits = 0;
         {
-            QuitSignals handled([&] { ++quits; });
+            QuitSignals handled;
+            handled.Listen([&] { ++quits; });
             ASSERT_EQ(raise(s.number), 0);
             EXPECT_EQ(quits, 0);
             EXPECT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 5000));
@@ -58,10 +59,23 @@ TEST(QuitSignals, EachSignalQuitsFromTheEventLoop)
     }
 }
 
+// As while the toolkit starts: the signal waits until the event loop reads it.
+TEST(QuitSignals, ASignalBeforeListeningWaitsForTheEventLoop)
+{
+    int quits = 0;
+    QuitSignals handled;
+    ASSERT_EQ(raise(SIGTERM), 0);
+    QTest::qWait(50);
+    handled.Listen([&] { ++quits; });
+    EXPECT_EQ(quits, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return quits == 1; }, 5000));
+}
+
 TEST(QuitSignals, ASecondSigtermOrSighupIsTakenAsTheFirst)
 {
     int quits = 0;
-    QuitSignals handled([&] { ++quits; });
+    QuitSignals handled;
+    handled.Listen([&] { ++quits; });
     ASSERT_EQ(raise(SIGTERM), 0);
     ASSERT_EQ(raise(SIGHUP), 0);
     ASSERT_EQ(raise(SIGTERM), 0);
@@ -73,7 +87,7 @@ TEST(QuitSignals, ASecondSigintEndsTheProgramAtOnce)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            QuitSignals handled([] {});
+            QuitSignals handled;
             raise(SIGINT);
             raise(SIGINT);
             ::_exit(0);
@@ -82,7 +96,7 @@ TEST(QuitSignals, ASecondSigintEndsTheProgramAtOnce)
     // The first SIGTERM or SIGHUP counts as the first Ctrl+C.
     EXPECT_EXIT(
         {
-            QuitSignals handled([] {});
+            QuitSignals handled;
             raise(SIGTERM);
             raise(SIGINT);
             ::_exit(0);
@@ -95,7 +109,7 @@ TEST(QuitSignals, ASigintWhileQuittingEndsTheProgramAtOnce)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            QuitSignals handled([] {});
+            QuitSignals handled;
             QuitSignals::QuitUnderWay();
             raise(SIGINT);
             ::_exit(0);
@@ -112,7 +126,8 @@ TEST(QuitSignals, ASignalIgnoredAtStartStaysIgnored)
     ASSERT_EQ(sigaction(SIGHUP, &ignore, &before), 0);
     int quits = 0;
     {
-        QuitSignals handled([&] { ++quits; });
+        QuitSignals handled;
+        handled.Listen([&] { ++quits; });
         EXPECT_EQ(actionOf(SIGHUP), SIG_IGN);
         EXPECT_NE(actionOf(SIGTERM), SIG_DFL);
         ASSERT_EQ(raise(SIGHUP), 0);
@@ -128,7 +143,7 @@ TEST(QuitSignals, ItsPipeIsClosedOnExecAndAtTheEnd)
 {
     const std::set<int> before = openPipes();
     {
-        QuitSignals handled([] {});
+        QuitSignals handled;
         std::set<int> added = openPipes();
         for (int fd : before)
             added.erase(fd);
