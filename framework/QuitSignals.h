@@ -17,7 +17,9 @@
 // more, and a SIGINT ends the program at once, killed by that signal, as a second Ctrl+C is
 // expected to.
 //
-// A signal the program was started with ignored (as nohup leaves SIGHUP) stays ignored.
+// A signal the program was started with ignored (as nohup leaves SIGHUP) stays ignored. Before
+// the handlers are installed, while the program is still being loaded, these signals end it at
+// once, as ever: there is nothing to save yet.
 class QuitSignals
 {
 public:
