@@ -6,6 +6,7 @@
 #include "MenuItem.h"
 #include "PendingWait.h"
 #include "QuitMenuItem.h"
+#include "QuitSignals.h"
 #include "Window.h"
 
 #include <cstdio>
@@ -106,7 +107,12 @@ void forEachBelow(MenuItem *item, const std::function<void(MenuItem *)> &visit)
 
 int Runtime::Entry(int &argc, char **argv, Routine main)
 {
+    // A shutdown, a logout or a terminal's Ctrl+C quits as the Quit menu item does, saving first;
+    // one that comes while the toolkit starts waits for the event loop. Only the program itself
+    // takes these signals over: tests that run the framework in-process keep their own.
+    QuitSignals quitSignals;
     QApplication toolkit(argc, argv);
+    quitSignals.Listen([] { Runtime::Quit(0); });
     QCoreApplication::setApplicationName(QStringLiteral("Brisko"));
     // Taken as bytes: a file name that is not valid UTF-8 has no exact text.
     commandLine.clear();
@@ -202,6 +208,7 @@ void Runtime::Quit(int code)
         return;
     quitting = true;
     exitCode = code;
+    QuitSignals::QuitUnderWay();
     // A handler waiting for a reply resumes at once and finds the program quitting.
     PendingWait::AbandonAll();
     for (Window *w : Window::OpenWindows())

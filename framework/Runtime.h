@@ -25,7 +25,8 @@ public:
 
     // The program's entry: prepares the toolkit, runs the main routine (which
     // hands the start-up routine over and runs the event loop), then
-    // finalises. Returns the exit code.
+    // finalises. Returns the exit code. Meanwhile SIGTERM, SIGHUP and SIGINT quit the program
+    // as Quit does (see QuitSignals); only this entry takes them over.
     static int Entry(int &argc, char **argv, Routine main);
     // Runs the start-up routine once, before the event loop.
     static void RunFrameworkInitialization(Routine startup);

@@ -3,6 +3,7 @@
 #include "XProgram.h"
 
 #include <arpa/inet.h>
+#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <net/if.h>
@@ -83,39 +84,52 @@ bool nameServerAsked(qint64 pid)
     return false;
 }
 
-// The program checks for updates at start; its name server never answers. Quitting ends the
-// process at once, whatever the lookup is doing, and the preferences are saved.
+// The program checks for updates at start; its name server never answers. Quitting, by Ctrl+Q or
+// by a signal such as a shutdown's, ends the process at once, whatever the lookup is doing, and
+// the preferences are saved.
 TEST(Quit, EndsAtOnceWhileANameLookupHangs)
 {
-    QTemporaryDir dir;
-    XProgram::WritePreferences(dir.path(), true);
-    QProcess program;
-    startWithSilentNameServer(program, dir.path());
-    ASSERT_TRUE(program.waitForStarted());
+    const struct
+    {
+        const char *how;
+        int signal; // 0: Ctrl+Q
+    } ways[] = {{"Ctrl+Q", 0}, {"SIGTERM", SIGTERM}};
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        QTemporaryDir dir;
+        XProgram::WritePreferences(dir.path(), true);
+        QProcess program;
+        startWithSilentNameServer(program, dir.path());
+        ASSERT_TRUE(program.waitForStarted());
 
-    const QString window = XDriver::MainWindowOf(program);
-    ASSERT_NE(program.exitCode(), kNoNetworkOfItsOwn) << "no network namespace of its own: needs root";
-    ASSERT_FALSE(window.isEmpty());
-    ASSERT_TRUE(XDriver::WaitUntil([&] { return nameServerAsked(program.processId()); }))
-        << "the update check asked no name server";
+        const QString window = XDriver::MainWindowOf(program);
+        ASSERT_NE(program.exitCode(), kNoNetworkOfItsOwn) << "no network namespace of its own: needs root";
+        ASSERT_FALSE(window.isEmpty());
+        ASSERT_TRUE(XDriver::WaitUntil([&] { return nameServerAsked(program.processId()); }))
+            << "the update check asked no name server";
 
-    // Written again only by quitting.
-    const QString prefs = QDir(dir.path()).filePath("brisko210.plist");
-    ASSERT_TRUE(QFile::remove(prefs));
-    XDriver::Xdotool({"windowactivate", "--sync", window});
-    XDriver::Xdotool({"key", "ctrl+q"});
-    // About a second, with room for a busy machine: quitting takes a tenth of that, the lookup 30 s.
-    const bool ended = program.waitForFinished(2000);
-    if (!ended) {
-        program.kill();
-        program.waitForFinished();
+        // Written again only by quitting.
+        const QString prefs = QDir(dir.path()).filePath("brisko210.plist");
+        ASSERT_TRUE(QFile::remove(prefs));
+        if (way.signal) {
+            ASSERT_EQ(::kill(program.processId(), way.signal), 0);
+        } else {
+            XDriver::Xdotool({"windowactivate", "--sync", window});
+            XDriver::Xdotool({"key", "ctrl+q"});
+        }
+        // About a second, with room for a busy machine: quitting takes a tenth of that, the lookup 30 s.
+        const bool ended = program.waitForFinished(2000);
+        if (!ended) {
+            program.kill();
+            program.waitForFinished();
+        }
+        EXPECT_TRUE(ended) << "still running 2 s after " << way.how;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        QFile saved(prefs);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll().contains("<key>AutoUpdates</key>\n\t<true/>"));
     }
-    EXPECT_TRUE(ended) << "still running 2 s after Ctrl+Q";
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), 0);
-    QFile saved(prefs);
-    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(saved.readAll().contains("<key>AutoUpdates</key>\n\t<true/>"));
 }
 
 } // namespace
