@@ -34,12 +34,21 @@ TEST_F(ProgramIcon, TheAboutWindowAndEveryWindowShowTheProgramsOwnIcon)
 
     WindowAbout *about = WindowAbout::Instance();
     QWidget *canvas = about->Canvas1->Widget();
-    const QImage shown =
-        XDriver::Grab(about->Widget(), QRect(canvas->mapTo(about->Widget(), QPoint(0, 0)), canvas->size()));
-    QImage expected(shown.size(), QImage::Format_RGB32);
+    const QRect area(canvas->mapTo(about->Widget(), QPoint(0, 0)), canvas->size());
+    QImage expected(area.size(), QImage::Format_RGB32);
     expected.fill(canvas->palette().color(QPalette::Window));
     QPainter(&expected).drawPixmap(0, 0, icon.pixmap(128, 128));
-    EXPECT_LT(differing(shown, expected), 128 * 128 / 100);
+    // On a busy machine the X server may show the window before its first paint.
+    int differs = 0;
+    XDriver::WaitUntil(
+        [&] {
+            const QImage shown = XDriver::Grab(about->Widget(), area);
+            differs =
+                shown.size() == expected.size() ? differing(shown, expected) : area.width() * area.height();
+            return differs < 128 * 128 / 100;
+        },
+        5000);
+    EXPECT_LT(differs, 128 * 128 / 100);
 
     // The window manager is given the icon of each window.
     for (QWidget *window : {WindowMain::Existing()->Widget(), about->Widget()}) {
