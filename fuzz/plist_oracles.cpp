@@ -190,8 +190,9 @@ QStringList Run(QByteArrayView input, const QString &folder)
         file.write(input.data(), input.size());
     }
 
-    const bool wellFormed = WellFormed(input);
-    const std::optional<QString> xmlTree = wellFormed ? asXmlReadsIt(path) : std::nullopt;
+    // Read as the store decodes the file: a version 1.1 declaration and the
+    // like included, which an XML reader of the bytes may refuse.
+    const std::optional<QString> xmlTree = asXmlReadsIt(path);
     Round first;
     {
         plist store{FolderItem(path)};
@@ -202,7 +203,7 @@ QStringList Run(QByteArrayView input, const QString &folder)
         checks.expect(*xmlTree == first.tree,
                       "as XML reads it: a well-formed file reads as an XML reader reads it",
                       difference(*xmlTree, first.tree, '\r'));
-    if (wellFormed) {
+    if (WellFormed(input)) {
         const QString error = xmlError(savedFile);
         checks.expect(error.isEmpty(), "well-formed: a well-formed file saves as well-formed XML",
                       error + QStringLiteral(" in\n") + QString::fromUtf8(savedFile.left(2000)));
