@@ -251,16 +251,30 @@ bool opensEntry(QByteArrayView field)
 // processing instruction in it is nothing, and a CDATA section is its text
 // with "&", "<" and ">" as references. A key holds no element: the tag of one
 // is dropped, and so is markup that does not end within the key, with all
-// that follows it; lost is then set.
+// that follows it; lost is then set. A "<" that begins no markup stays, but
+// not where what took markup's place would make it begin some: that one
+// becomes a reference, so that the key reads back as it is.
 std::string keyText(QByteArrayView key, bool &lost)
 {
     std::string text;
+    bool strayAtEnd = false; // text ends with a "<" that begins no markup
+    const auto markupGoes = [&] {
+        if (!strayAtEnd)
+            return;
+        text.pop_back();
+        text += "&lt;";
+        strayAtEnd = false;
+        lost = true;
+    };
     qsizetype at = 0;
     while (true) {
         const qsizetype open = key.indexOf('<', at);
         if (open < 0)
             break;
-        text.append(key.data() + at, size_t(open - at));
+        if (open > at) {
+            text.append(key.data() + at, size_t(open - at));
+            strayAtEnd = false;
+        }
         const QByteArrayView markup = key.sliced(open);
         const bool cdata = markup.startsWith("<![CDATA[");
         const char *end = markup.startsWith("<?")     ? "?>"
@@ -269,21 +283,17 @@ std::string keyText(QByteArrayView key, bool &lost)
                                                       : ">";
         // Only a name or an end tag's "/" makes the "<" of a tag.
         const bool tag = !std::strcmp(end, ">");
-        if (tag &&
-            (markup.size() < 2 || !(markup[1] == '/' || std::isalpha(uchar(markup[1])) || markup[1] == '_' ||
-                                    markup[1] == ':' || uchar(markup[1]) >= 0x80))) {
+        const qsizetype close = key.indexOf(end, open + 1);
+        if (tag && (close < 0 || markup.size() < 2 ||
+                    !(markup[1] == '/' || std::isalpha(uchar(markup[1])) || markup[1] == '_' ||
+                      markup[1] == ':' || uchar(markup[1]) >= 0x80))) {
             text += '<';
+            strayAtEnd = true;
             at = open + 1;
             continue;
         }
-        const qsizetype close = key.indexOf(end, open + 1);
+        markupGoes();
         if (close < 0) {
-            // A "<" and a name that no ">" follows is no tag either.
-            if (tag) {
-                text += '<';
-                at = open + 1;
-                continue;
-            }
             lost = true;
             return text;
         }
