@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 class FolderItem;
 class PropertyListTree;
 
@@ -19,5 +21,13 @@ public:
     // file is written as it goes, not synced to disk: on failure it may hold
     // part of the result.
     static bool ToXML(const FolderItem &from, const FolderItem &to, PropertyListTree &read);
+    // The same in memory: xml receives the XML form of from, and read the
+    // tree from was read as; false, with nothing handed over, when from
+    // cannot be converted.
+    static bool ToXML(const FolderItem &from, QByteArray &xml, PropertyListTree &read);
+    // Writes bytes to a working file made anew, in place of whatever stood
+    // under its name but a folder: a link there is removed, never followed.
+    // Not synced to disk; on failure the file may hold part of the bytes.
+    static bool WriteWorkingFile(const FolderItem &to, QByteArrayView bytes);
     static bool ToBinary(const FolderItem &file);
 };
