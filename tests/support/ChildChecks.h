@@ -5,9 +5,11 @@
 // in a mount namespace that the process alone sees).
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <QByteArray>
 #include <QFile>
@@ -72,7 +74,8 @@ inline bool fillDisk(const QString &path)
 }
 
 // Runs the checks in a child process of their own; they answer how many went
-// wrong. The child ran the test from its start in a folder of its own, which
+// wrong, and each failed EXPECT in them counts as one more. What they print,
+// and the failures, show with the failure of the test. The child ran the test from its start in a folder of its own, which
 // std::exit does not remove: it tidies it up, the locked folder in it (when
 // there is one) opened first and the small disk (when there is one) taken
 // away.
@@ -82,7 +85,20 @@ inline void expectInChild(QTemporaryDir &dir, const QString &locked, const QStri
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const int wrong = wrongChecks();
+            // A child reports nothing to the test's listeners.
+            testing::TestPartResultArray failures;
+            int wrong = 0;
+            {
+                testing::ScopedFakeTestPartResultReporter intercept(
+                    testing::ScopedFakeTestPartResultReporter::INTERCEPT_ALL_THREADS, &failures);
+                wrong = wrongChecks();
+            }
+            for (int i = 0; i < failures.size(); ++i) {
+                const testing::TestPartResult &failure = failures.GetTestPartResult(i);
+                std::fprintf(stderr, "%s:%d: %s\n", failure.file_name() ? failure.file_name() : "",
+                             failure.line_number(), failure.message());
+                wrong += failure.failed();
+            }
             if (!locked.isEmpty())
                 ::chmod(QFile::encodeName(locked).constData(), 0755);
             if (!disk.isEmpty())
