@@ -24,17 +24,22 @@ mode_t kindAt(const QByteArray &path)
 }
 
 // A new file at a path given in bytes, made in place of whatever stood there
-// but a folder, without following a link; -1 when it cannot be made.
+// but a folder, without following a link; -1 when it cannot be made. What
+// another process makes there in the meantime is removed too, a few times.
 int createNew(const QByteArray &path)
 {
-    struct stat info;
-    if (::lstat(path.constData(), &info) == 0 && !S_ISDIR(info.st_mode) && ::unlink(path.constData()) != 0)
-        return -1;
-    int fd;
-    do
-        fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
-    return fd;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct stat info;
+        if (::lstat(path.constData(), &info) == 0 && (S_ISDIR(info.st_mode) || ::unlink(path.constData()) != 0))
+            return -1;
+        int fd;
+        do
+            fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 } // namespace
