@@ -700,6 +700,29 @@ TEST_F(plistTest, AFolderUnderTheWorkingCopysNameLeavesTheFileWhereItIs)
     EXPECT_EQ(again.root->GetInteger("PopFormat"), 7);
 }
 
+// Read from memory, the working copy is read as it is from its file, also
+// where the store reads it again as XML (an empty key sends it there).
+TEST_F(plistTest, AWorkingCopyInMemoryReadsAsItsFile)
+{
+    using namespace BinaryPlist;
+    const QByteArray bytes = BinaryPlist::file({entry(1, 2), ascii(""), ascii("empty key")});
+    writeFile(path("p.plist"), bytes);
+    QStringList expected;
+    {
+        plist store(file("p.plist"));
+        ASSERT_FALSE(store.error) << store.errorMessage.toStdString();
+        expected = written(*store.root);
+        store.Cleanup();
+    }
+    ASSERT_TRUE(expected.join("\n").contains("empty key"));
+    ASSERT_TRUE(QDir().mkpath(path("p.plist temp/inside")));
+    plist store(file("p.plist"));
+    EXPECT_EQ(store.errorMessage, "Could not write " + path("p.plist temp"));
+    EXPECT_TRUE(store.isBinary);
+    EXPECT_EQ(written(*store.root), expected);
+    EXPECT_EQ(readFile(path("p.plist")), bytes);
+}
+
 // With the disk full at start, the binary file is read from memory and kept;
 // saves fail while the disk is full and leave it alone, and replace it once
 // there is room again.
