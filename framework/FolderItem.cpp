@@ -4,6 +4,7 @@
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
 
+#include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <QDir>
@@ -20,6 +21,25 @@ mode_t kindAt(const QByteArray &path)
 {
     struct stat info;
     return ::stat(path.constData(), &info) == 0 ? info.st_mode & S_IFMT : 0;
+}
+
+// A new file at a path given in bytes, made in place of whatever stood there
+// but a folder, without following a link; -1 when it cannot be made. What
+// another process makes there in the meantime is removed too, a few times.
+int createNew(const QByteArray &path)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        struct stat info;
+        if (::lstat(path.constData(), &info) == 0 && (S_ISDIR(info.st_mode) || ::unlink(path.constData()) != 0))
+            return -1;
+        int fd;
+        do
+            fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
 }
 
 } // namespace
@@ -148,6 +168,27 @@ std::unique_ptr<TextOutputStream> FolderItem::CreateTextFile() const
     if (const mode_t kind = kindAt(QFile::encodeName(path_)); kind != 0 && kind != S_IFREG)
         return nullptr;
     return TextOutputStream::Create(path_);
+}
+
+bool FolderItem::CreateNewFile(QFile &file) const
+{
+    if (IsNull() || !NamedByText())
+        return false;
+    const int fd = createNew(QFile::encodeName(path_));
+    if (fd < 0)
+        return false;
+    if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
+        return true;
+    ::close(fd);
+    return false;
+}
+
+std::unique_ptr<TextOutputStream> FolderItem::CreateWorkingFile() const
+{
+    if (IsNull() || !NamedByText())
+        return nullptr;
+    const int fd = createNew(QFile::encodeName(path_));
+    return fd < 0 ? nullptr : TextOutputStream::IntoNewFile(fd);
 }
 
 bool FolderItem::CopyFileTo(const FolderItem &destination) const

@@ -53,6 +53,14 @@ public:
     // regular file stands under the name. The old content stays until the
     // stream is closed, and is then replaced in one step.
     std::unique_ptr<TextOutputStream> CreateTextFile() const;
+    // A new, empty regular file made under the name and opened for writing,
+    // in place of whatever stood there but a folder: a link is removed, never
+    // followed, and nothing is made where it points. False when that fails.
+    bool CreateNewFile(QFile &file) const;
+    // A working file made anew so (CreateNewFile), written at Close; null
+    // when it cannot be made. Unlike CreateTextFile, the old content is gone
+    // as soon as the stream is open.
+    std::unique_ptr<TextOutputStream> CreateWorkingFile() const;
     // Copies to the destination's folder and name, replacing in one step
     // whatever the destination held; false (and the destination as it was)
     // when that fails.

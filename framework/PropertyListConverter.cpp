@@ -262,12 +262,18 @@ bool replace(const FolderItem &file, QByteArrayView bytes)
 }
 
 // A working file is made anew whenever it is needed: it is written as it
-// goes, and nothing waits for the disk to hold it.
+// goes, and nothing waits for the disk to hold it. One that could not be
+// written whole is removed.
 bool writeWorkingFile(const FolderItem &file, QByteArrayView bytes)
 {
-    QFile target(file.AbsolutePath());
-    return target.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           target.write(bytes.data(), bytes.size()) == bytes.size() && target.flush();
+    QFile target;
+    if (!file.CreateNewFile(target))
+        return false;
+    if (target.write(bytes.data(), bytes.size()) == bytes.size() && target.flush())
+        return true;
+    target.close();
+    file.Delete();
+    return false;
 }
 
 Tree readTree(const FolderItem &file)
@@ -318,15 +324,35 @@ bool PropertyListConverter::ToXML(const FolderItem &file)
 
 bool PropertyListConverter::ToXML(const FolderItem &from, const FolderItem &to, PropertyListTree &read)
 {
+    QByteArray xml;
+    PropertyListTree tree;
+    if (!ToXML(from, xml, tree) || !writeWorkingFile(to, xml))
+        return false;
+    read = std::move(tree);
+    return true;
+}
+
+bool PropertyListConverter::ToXML(const FolderItem &from, QByteArray &xml, PropertyListTree &read)
+{
     Tree tree = readTree(from);
     if (!tree)
         return false;
     QByteArrayView written;
     const Output output = write(tree.get(), false, written);
-    if (written.isEmpty() || !writeWorkingFile(to, forTheStoreReader(written, tree.get())))
+    if (written.isEmpty())
         return false;
+    // A view into libplist's output, which goes with it, when nothing was
+    // replaced: then the bytes are copied.
+    QByteArray converted = forTheStoreReader(written, tree.get());
+    converted.detach();
+    xml = std::move(converted);
     read = PropertyListTree(tree.release());
     return true;
+}
+
+bool PropertyListConverter::WriteWorkingFile(const FolderItem &to, QByteArrayView bytes)
+{
+    return writeWorkingFile(to, bytes);
 }
 
 bool PropertyListConverter::ToBinary(const FolderItem &file)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+
 class FolderItem;
 class PropertyListTree;
 
@@ -16,8 +18,16 @@ public:
     // it is; the reading back is left to the caller: read receives the tree
     // that from was read as, for the caller to check what it reads from to
     // against. A result that fails that check must not be used. The working
-    // file is written as it goes, not synced to disk: on failure it may hold
-    // part of the result.
+    // file is written as WriteWorkingFile writes it.
     static bool ToXML(const FolderItem &from, const FolderItem &to, PropertyListTree &read);
+    // The same in memory: xml receives the XML form of from, and read the
+    // tree from was read as; false, with nothing handed over, when from
+    // cannot be converted.
+    static bool ToXML(const FolderItem &from, QByteArray &xml, PropertyListTree &read);
+    // Writes bytes to a working file made anew, in place of whatever stood
+    // under its name but a folder: a link there is removed, never followed
+    // (FolderItem::CreateNewFile). It is written as it goes, not synced to
+    // disk; one that could not be written whole is removed.
+    static bool WriteWorkingFile(const FolderItem &to, QByteArrayView bytes);
     static bool ToBinary(const FolderItem &file);
 };

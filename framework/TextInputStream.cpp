@@ -47,17 +47,29 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem &file)
     std::unique_ptr<TextInputStream> stream(new TextInputStream);
     if (!file.OpenForReading(stream->file_, true))
         return nullptr;
+    stream->readChunk();
     stream->detectEncoding();
     return stream;
 }
 
-// A byte-order mark names the encoding, and so does the XML declaration of
-// a file whose bytes do not already tell UTF-16 or UTF-32 (the declaration
-// is readable as ASCII, so a Unicode name there cannot be true). UTF-8 and
-// names that are not known are read as UTF-8.
+// The bytes are one chunk, which ends the text: there is no file to read on.
+std::unique_ptr<TextInputStream> TextInputStream::FromBytes(const QByteArray &bytes)
+{
+    std::unique_ptr<TextInputStream> stream(new TextInputStream);
+    stream->buffer_ = bytes;
+    stream->detectEncoding();
+    // What a converted chunk held back for the next one is all there is.
+    if (stream->source_)
+        stream->buffer_ += stream->convert({});
+    return stream;
+}
+
+// A byte-order mark at the start of the first chunk names the encoding, and
+// so does the XML declaration of a file whose bytes do not already tell
+// UTF-16 or UTF-32 (the declaration is readable as ASCII, so a Unicode name
+// there cannot be true). UTF-8 and names that are not known are read as UTF-8.
 void TextInputStream::detectEncoding()
 {
-    readChunk();
     std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(buffer_, u'<');
     if (encoding) {
         if (*encoding != QStringConverter::Utf8)

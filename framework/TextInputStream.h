@@ -17,6 +17,8 @@ class TextInputStream
 public:
     // Null when the file is no regular file or cannot be opened.
     static std::unique_ptr<TextInputStream> Open(const FolderItem &file);
+    // Reads bytes held in memory as it reads a file of those bytes.
+    static std::unique_ptr<TextInputStream> FromBytes(const QByteArray &bytes);
 
     QString ReadLine();
     // The same, into line, reusing its storage: for readers of many lines.

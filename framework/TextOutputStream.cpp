@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <QFile>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,10 +25,10 @@ int openInPlace(const QString &path)
     return fd;
 }
 
-bool writeAt(int fd, const char *data, qsizetype size)
+bool writeAt(int fd, QByteArrayView bytes, off_t offset)
 {
-    for (off_t at = 0; at < size;) {
-        const ssize_t n = ::pwrite(fd, data + at, size_t(size - at), at);
+    for (qsizetype at = 0; at < bytes.size();) {
+        const ssize_t n = ::pwrite(fd, bytes.data() + at, size_t(bytes.size() - at), offset + at);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -35,6 +36,40 @@ bool writeAt(int fd, const char *data, qsizetype size)
         at += n;
     }
     return true;
+}
+
+// Writes bytes over a file of old bytes without cutting it first, and without
+// reserving room (posix_fallocate): some file systems cannot, NFS version 3
+// among them. The part beyond the old end goes first; a disk too full for it
+// fails there, and the file is cut back to its old length, whole. Once that
+// part is on disk, the new bytes go over the old ones, reach the disk, and
+// only then is the file cut to their length. What a crash leaves before that
+// is the old content followed by the end of the new, or the new content
+// followed by the end of the old.
+bool writeOver(int fd, QByteArrayView bytes, off_t old)
+{
+    const off_t size = bytes.size();
+    if (size > old) {
+        if (!writeAt(fd, bytes.sliced(old), old) || ::fsync(fd) != 0) {
+            // A full disk takes the room back.
+            [[maybe_unused]] const int cut = ::ftruncate(fd, old);
+            return false;
+        }
+        if (old == 0)
+            return true;
+    }
+    return writeAt(fd, bytes.first(std::min(size, old)), 0) && ::fsync(fd) == 0 &&
+           (size >= old || (::ftruncate(fd, size) == 0 && ::fsync(fd) == 0));
+}
+
+// An exclusive lock on the whole file, waiting for it: saves in place from
+// other processes (or other descriptions of the file) follow one another
+// rather than tear each other's bytes. A file system that keeps no locks is
+// written all the same.
+void lockWhole(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
 }
 
 } // namespace
@@ -48,6 +83,13 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const QString &path)
     // write: that one is written over rather than not at all.
     stream->inPlace_ = openInPlace(path);
     return stream->inPlace_ >= 0 ? std::move(stream) : nullptr;
+}
+
+std::unique_ptr<TextOutputStream> TextOutputStream::IntoNewFile(int fd)
+{
+    std::unique_ptr<TextOutputStream> stream(new TextOutputStream(QString()));
+    stream->inPlace_ = fd;
+    return stream;
 }
 
 TextOutputStream::TextOutputStream(const QString &path) : file_(path)
@@ -74,6 +116,14 @@ void TextOutputStream::WriteUtf8Line(QByteArrayView text)
     if (!isOpen())
         return;
     endLine(std::copy(text.begin(), text.end(), room(text.size() + 1)));
+}
+
+void TextOutputStream::Write(QByteArrayView bytes)
+{
+    if (!isOpen() || bytes.isEmpty())
+        return;
+    char *end = std::copy(bytes.begin(), bytes.end(), room(bytes.size()));
+    used_ = end - buffer_.constData();
 }
 
 char *TextOutputStream::room(qsizetype needed)
@@ -121,22 +171,15 @@ bool TextOutputStream::Close()
     return !failed_;
 }
 
-// The old content stays whole until the new one is down: the room is
-// reserved first (a full disk fails there, with nothing touched), the new
-// bytes go over the old ones and reach the disk, and only then is the file
-// cut to their length. What a crash before the cut leaves is the new
-// content followed by the end of the old.
+// The old content stays whole until the new one is down (writeOver), and
+// no other save in place of the file writes in the meantime: the lock is held
+// from before the old length is looked at until the file is closed.
 bool TextOutputStream::closeInPlace()
 {
     const int fd = std::exchange(inPlace_, -1);
-    int reserved = 0;
-    if (used_ > 0) {
-        do
-            reserved = ::posix_fallocate(fd, 0, used_);
-        while (reserved == EINTR);
-    }
-    if (reserved != 0 || !writeAt(fd, buffer_.constData(), used_) || ::fsync(fd) != 0 ||
-        ::ftruncate(fd, used_) != 0 || ::fsync(fd) != 0)
+    lockWhole(fd);
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !writeOver(fd, QByteArrayView(buffer_.constData(), used_), info.st_size))
         failed_ = true;
     ::close(fd);
     buffer_ = QByteArray();

@@ -12,17 +12,23 @@
 //
 // Only where the folder takes no new file is a writable file there written
 // over in place: the new content is held until Close, and the old one is cut
-// only once the new one is down.
+// only once the new one is down. Saves in place of the same file follow one
+// another: each holds an exclusive lock on the file (flock) while it writes.
 class TextOutputStream
 {
 public:
     static std::unique_ptr<TextOutputStream> Create(const QString &path);
+    // Writes the new file open on fd, which the stream takes over, at Close,
+    // as a file written over in place is written.
+    static std::unique_ptr<TextOutputStream> IntoNewFile(int fd);
     ~TextOutputStream();
 
     void WriteLine(QStringView text);
     void WriteLine(const QString &text) { WriteLine(QStringView(text)); }
     // A line that is UTF-8 already.
     void WriteUtf8Line(QByteArrayView text);
+    // Bytes as they are, without a line end.
+    void Write(QByteArrayView bytes);
     // False when the file could not be written completely.
     bool Close();
 

@@ -37,10 +37,10 @@ void declareUtf8(QStringList &lines, qsizetype first)
 }
 
 // The whole text of a file, its lines ended by LF, as its reader reads it.
-QString wholeText(const FolderItem &file)
+QString wholeText(std::unique_ptr<TextInputStream> stream)
 {
     QByteArray text;
-    if (std::unique_ptr<TextInputStream> stream = file.OpenAsTextFile()) {
+    if (stream) {
         while (!stream->IsEOF())
             text.append(stream->ReadUtf8Line()).append('\n');
     }
@@ -122,13 +122,36 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
         if (workingCopy.Exists())
             workingCopy.Delete();
         PropertyListTree read;
-        workingCopyUsable = PropertyListConverter::ToXML(file, workingCopy, read);
+        QByteArray xml;
+        workingCopyUsable = PropertyListConverter::ToXML(file, xml, read);
         org = file;
         savePath = workingCopy;
-        if (!workingCopyUsable)
+        if (!workingCopyUsable) {
             Fail(QStringLiteral("Could not convert file to the XML form"));
-        else if (ReadWorkingCopy(read))
-            return;
+        } else {
+            // The working copy is read as it was converted, in memory: a
+            // file that was read is not set aside because its working copy
+            // could not be written (a full disk, a folder that takes no new
+            // file, a folder under its name). It stays where it is, and each
+            // save tries to make the working copy again.
+            const bool written = PropertyListConverter::WriteWorkingFile(workingCopy, xml);
+            workingText = std::move(xml);
+            const bool readWhole = ReadWorkingCopy(read);
+            workingText = QByteArray();
+            if (readWhole && !written) {
+                Fail(QStringLiteral("Could not write ") + workingCopy.AbsolutePath());
+                if (file != firstChoice) {
+                    // A fallback is then read as one in the XML form is:
+                    // saves go to the first choice, which they may reach.
+                    isBinary = false;
+                    workingCopyUsable = false;
+                    org = FolderItem();
+                    savePath = firstChoice;
+                }
+            }
+            if (readWhole)
+                return;
+        }
         // Nothing of the file is read. It is set aside as a file without a
         // property list is, and never replaced; a new file in the XML form
         // takes its place, so that the choices made from now on are kept.
@@ -155,7 +178,7 @@ void plist::Load(const FolderItem &firstChoice, const FolderItem &fallback)
 // read.
 bool plist::ReadWorkingCopy(const PropertyListTree &read)
 {
-    std::unique_ptr<TextInputStream> stream = savePath.OpenAsTextFile();
+    std::unique_ptr<TextInputStream> stream = OpenText(savePath);
     const qsizetype headerCount = headers.size();
     const bool found = ReadHeaders(stream.get(), savePath);
     if (stream)
@@ -225,7 +248,7 @@ bool plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool
         return true;
     auto xmlRoot = std::make_unique<plistDict>();
     xmlRoot->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
-    switch (plistXmlReader::Read(wholeText(file), *xmlRoot)) {
+    switch (plistXmlReader::Read(wholeText(OpenText(file)), *xmlRoot)) {
     case plistXmlReader::Result::Read:
         root = std::move(xmlRoot);
         return true;
@@ -235,7 +258,7 @@ bool plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool
     case plistXmlReader::Result::NotRead:
         break;
     }
-    if (reader.Guessed() && file == savePath)
+    if (reader.Guessed() && !isBinary && file == savePath)
         KeepOriginal(file);
     return true;
 }
@@ -252,6 +275,11 @@ void plist::KeepOriginal(const FolderItem &file)
     } else {
         Fail(QStringLiteral("Not all of the file could be read: it was kept as ") + copy.AbsolutePath());
     }
+}
+
+std::unique_ptr<TextInputStream> plist::OpenText(const FolderItem &file) const
+{
+    return workingText.isNull() ? file.OpenAsTextFile() : TextInputStream::FromBytes(workingText);
 }
 
 // A file that holds no property list is never written over: it is set aside
@@ -281,25 +309,29 @@ void plist::StartNewFile(qsizetype firstHeader)
 
 void plist::Save(bool cleanup)
 {
-    if (std::unique_ptr<TextOutputStream> out = savePath.CreateTextFile()) {
+    // The working copy is made anew, in place of a link that stands under
+    // its name, never through it; the file that was read may be a link,
+    // which its replacement follows.
+    bool written = false;
+    if (std::unique_ptr<TextOutputStream> out = isBinary ? savePath.CreateWorkingFile() : savePath.CreateTextFile()) {
         for (const QString &line : std::as_const(headers))
             out->WriteLine(line);
         root->Write(*out, 1);
         out->WriteLine(QStringLiteral("</dict>"));
         if (plistElement)
             out->WriteLine(QStringLiteral("</plist>"));
-        if (!out->Close())
+        written = out->Close();
+        if (!written)
             Fail(QStringLiteral("Could not write file"));
     } else {
         Fail(QStringLiteral("Could not open file for saving"));
     }
 
-    if (isBinary) {
+    if (isBinary && written) {
         // The file that was read is replaced only by a working copy that
-        // came from it and has been converted back and checked; the copy
-        // takes its place in one step.
-        const bool converted =
-            workingCopyUsable && savePath.Exists() && PropertyListConverter::ToBinary(savePath);
+        // came from it, written whole by this save, and has been converted
+        // back and checked; the copy takes its place in one step.
+        const bool converted = workingCopyUsable && PropertyListConverter::ToBinary(savePath);
         if (!converted)
             Fail(QStringLiteral("Could not convert file to the binary form"));
         else if (!savePath.CopyFileTo(org))
@@ -317,6 +349,7 @@ void plist::Save()
 
 void plist::Cleanup()
 {
-    if (isBinary)
+    // A folder under the working copy's name is not the store's.
+    if (isBinary && !savePath.Directory())
         savePath.Delete();
 }

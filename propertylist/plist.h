@@ -15,7 +15,9 @@ class TextInputStream;
 // lines that stand before it, where it came from and where it goes back to,
 // and the last error. A file in the binary form is read through a working
 // copy in the XML form beside it (its name followed by " temp"), which Save
-// converts back and puts in the place of the file that was read.
+// converts back and puts in the place of the file that was read. Where the
+// working copy cannot be written, the file is read all the same and stays as
+// it is until a save can write one.
 //
 // Nothing here throws: failures are left in error and errorMessage, which
 // nothing here clears but a new Load (the nodes clear them at each value
@@ -79,6 +81,8 @@ private:
     void StartAfresh(const FolderItem &file, bool firstChoice, qsizetype firstHeader);
     void StartNewFile(qsizetype firstHeader);
     void Fail(const QString &message);
+    // The file's text; the working copy's from workingText while that is read.
+    std::unique_ptr<TextInputStream> OpenText(const FolderItem &file) const;
 
     QString lastSearch;
     // The top dictionary stands in a plist element: a file without one,
@@ -88,4 +92,6 @@ private:
     // succeeded, and its top dictionary was read; only then may it take
     // that file's place.
     bool workingCopyUsable = false;
+    // The working copy as it was converted, while Load reads it.
+    QByteArray workingText;
 };

@@ -6,6 +6,7 @@
 #include "PropertyListTree.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -190,4 +191,37 @@ TEST(PropertyListConverter, IntoAWorkingFileHandsOverTheTreeItRead)
     EXPECT_FALSE(PropertyListConverter::ToXML(file, FolderItem(dir.filePath("other")), none));
     EXPECT_FALSE(FolderItem(dir.filePath("other")).Exists());
     EXPECT_TRUE(none.Root().IsNull());
+}
+
+// The working file is made anew where a link stood under its name: nothing is
+// made where the link points. In memory, the conversion is the same bytes.
+TEST(PropertyListConverter, AWorkingFileIsNeverWrittenThroughALink)
+{
+    QTemporaryDir dir;
+    const FolderItem file(dir.filePath("p.plist")), working(dir.filePath("p.plist temp"));
+    writeBytes(file, Xml);
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file));
+    ASSERT_TRUE(QFile::link(dir.filePath("target"), working.AbsolutePath()));
+
+    PropertyListTree read;
+    ASSERT_TRUE(PropertyListConverter::ToXML(file, working, read));
+    EXPECT_FALSE(QFile::exists(dir.filePath("target")));
+    EXPECT_TRUE(QFile::symLinkTarget(working.AbsolutePath()).isEmpty());
+    EXPECT_TRUE(readBytes(working).contains("<string>x &amp; &lt;y&gt;</string>"));
+
+    QByteArray xml;
+    PropertyListTree tree;
+    ASSERT_TRUE(PropertyListConverter::ToXML(file, xml, tree));
+    EXPECT_EQ(xml, readBytes(working));
+    EXPECT_FALSE(tree.Root().IsNull());
+
+    // A folder under the name is neither removed nor written into; the
+    // conversion into it hands nothing over.
+    const FolderItem folder(dir.filePath("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder.Child("inside").AbsolutePath()));
+    PropertyListTree none;
+    EXPECT_FALSE(PropertyListConverter::ToXML(file, folder, none));
+    EXPECT_TRUE(none.Root().IsNull());
+    EXPECT_FALSE(PropertyListConverter::WriteWorkingFile(folder, xml));
+    EXPECT_TRUE(folder.Child("inside").Directory());
 }

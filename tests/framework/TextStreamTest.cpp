@@ -1,7 +1,9 @@
+#include "ChildChecks.h"
 #include "FolderItem.h"
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,14 +15,16 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 // Set by a test: the error that fsync gives in place of syncing.
 int fsyncFailure = 0;
-// Set by a test: the error that reserving room in a file gives, as a full
-// disk does.
+// Set by a test: the error that reserving room in a file gives, as it does
+// on a file system that cannot reserve room (NFS version 3: the C library's
+// fallback reads through a descriptor open for writing only).
 int reserveFailure = 0;
 
 } // namespace
@@ -86,36 +90,6 @@ void setMode(const QString &path, mode_t mode)
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
 }
 
-// Permissions bind an ordinary user only: root gives its rights up while the
-// check runs, and takes them back after it to tidy up. Answers the check's
-// answer, 255 when the rights could not be given up or taken back.
-template <typename Check> int asOrdinaryUser(Check check)
-{
-    if (::geteuid() != 0)
-        return check();
-    if (::setresgid(65534, 65534, 0) != 0 || ::setresuid(65534, 65534, 0) != 0)
-        return 255;
-    const int answer = check();
-    return ::setresuid(0, 0, 0) == 0 && ::setresgid(0, 0, 0) == 0 ? answer : 255;
-}
-
-// Runs the checks as an ordinary user, in a child process of their own;
-// they answer how many went wrong. The child ran the test from its start in
-// a folder of its own, which std::exit does not remove: it tidies it up,
-// the locked folder in it opened first.
-void expectAsOrdinaryUser(QTemporaryDir &dir, const QString &locked, const std::function<int()> &wrongChecks)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            const int wrong = asOrdinaryUser(wrongChecks);
-            ::chmod(QFile::encodeName(locked).constData(), 0755);
-            dir.remove();
-            std::exit(wrong);
-        },
-        testing::ExitedWithCode(0), "");
-}
-
 } // namespace
 
 TEST(TextInputStream, EachLineEndEndsALine)
@@ -140,6 +114,36 @@ TEST(TextInputStream, EachLineEndEndsALine)
         const QString path = dir.filePath("f.txt");
         writeBytes(path, c.bytes);
         EXPECT_EQ(readAll(FolderItem(path)), c.lines) << c.bytes.toStdString();
+    }
+}
+
+// Bytes in memory read as a file of them does, line ends, encodings and all.
+TEST(TextInputStream, BytesInMemoryReadAsTheirFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.txt");
+    QStringEncoder utf16(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
+    const QByteArray cases[] = {
+        "",
+        "a\r\nb\rc\n\nd",
+        "\xef\xbb\xbf<a>\n\xc3\xa9",
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\ncaf\xe9\n",
+        utf16.encode(u"<a>\r\n\U0001F4BF\nb"),
+        QByteArray((1 << 16) + 5, 'x') + "\r\nlast",
+    };
+    for (const QByteArray &bytes : cases) {
+        writeBytes(path, bytes);
+        const auto file = FolderItem(path).OpenAsTextFile();
+        const auto memory = TextInputStream::FromBytes(bytes);
+        ASSERT_TRUE(file && memory);
+        EXPECT_EQ(memory->Converted(), file->Converted()) << bytes.toHex().toStdString();
+        QStringList fromFile, fromMemory;
+        while (!file->IsEOF())
+            fromFile << file->ReadLine();
+        while (!memory->IsEOF())
+            fromMemory << memory->ReadLine();
+        EXPECT_EQ(fromMemory, fromFile) << bytes.toHex().toStdString();
+        EXPECT_EQ(fromMemory, readAll(FolderItem(path)));
     }
 }
 
@@ -300,8 +304,9 @@ TEST(TextOutputStream, AStreamDroppedBeforeCloseChangesNothing)
 }
 
 // Written over in place, the old file stays whole until the new content is
-// down: nothing is written before Close, and a disk too full for the new
-// content fails before anything is touched. Then the file is cut to length.
+// down: nothing is written before Close. Then the file is cut to length. No
+// room need be reserved first: a file system that cannot is written all the
+// same.
 TEST(TextOutputStream, InPlaceTheOldFileStaysWholeUntilTheNewOneIsDown)
 {
     QTemporaryDir dir;
@@ -320,7 +325,8 @@ TEST(TextOutputStream, InPlaceTheOldFileStaysWholeUntilTheNewOneIsDown)
         {"dropped before Close", 10, false, 0, old},
         {"shorter", 10, true, 0, QByteArray("new\n").repeated(10)},
         {"longer", 5000, true, 0, QByteArray("new\n").repeated(5000)},
-        {"on a full disk", 5000, true, ENOSPC, old},
+        {"longer where no room can be reserved", 5000, true, EBADF, QByteArray("new\n").repeated(5000)},
+        {"shorter where no room can be reserved", 10, true, EOPNOTSUPP, QByteArray("new\n").repeated(10)},
         {"empty", 0, true, 0, QByteArray()},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -345,7 +351,7 @@ TEST(TextOutputStream, InPlaceTheOldFileStaysWholeUntilTheNewOneIsDown)
             }
             QFile f(path);
             const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : "unreadable";
-            if (bytes != c.expected || inode(path) != before || closed != (c.close && !c.reserveError)) {
+            if (bytes != c.expected || inode(path) != before || closed != c.close) {
                 std::fprintf(stderr, "wrong: %s\n", c.what);
                 ++wrong;
             }
@@ -353,6 +359,113 @@ TEST(TextOutputStream, InPlaceTheOldFileStaysWholeUntilTheNewOneIsDown)
         return wrong;
     });
     setMode(locked, 0755);
+}
+
+// A disk too full for the new content fails with the old content whole, on
+// a file system that fills up for real; a shorter content needs no room.
+TEST(TextOutputStream, InPlaceOnAFullDiskTheOldFileStaysWhole)
+{
+    if (!canMountSmallDisk())
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    QTemporaryDir dir;
+    setMode(dir.path(), 0755);
+    const QString disk = dir.filePath("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    const QByteArray old = QByteArray("old line\n").repeated(1000);
+    const struct
+    {
+        const char *what;
+        int lines; // of "new line"
+        bool saved;
+    } cases[] = {
+        {"longer", 5000, false},
+        {"much longer", 50000, false},
+        {"shorter", 10, true},
+    };
+    expectInChild(dir, QString(), disk, [&] {
+        const QString locked = disk + "/locked";
+        if (!mountSmallDisk(disk, 1 << 20) || !QDir().mkdir(locked))
+            return 100;
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const QString path = locked + "/" + QString::number(i);
+            writeBytes(path, old);
+            setMode(path, 0666);
+        }
+        setMode(locked, 0555);
+        if (!fillDisk(disk + "/filler"))
+            return 101;
+        return asOrdinaryUser([&] {
+            int wrong = 0;
+            for (size_t i = 0; i < std::size(cases); ++i) {
+                const auto &c = cases[i];
+                const QString path = locked + "/" + QString::number(i);
+                const ino_t before = inode(path);
+                auto out = FolderItem(path).CreateTextFile();
+                for (int n = 0; out && n < c.lines; ++n)
+                    out->WriteLine(u"new line");
+                const bool saved = out && out->Close();
+                QFile f(path);
+                const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : "unreadable";
+                const QByteArray expected = c.saved ? QByteArray("new line\n").repeated(c.lines) : old;
+                if (saved != c.saved || bytes != expected || inode(path) != before) {
+                    std::fprintf(stderr, "wrong: %s (saved %d, %lld bytes)\n", c.what, int(saved),
+                                 qlonglong(bytes.size()));
+                    ++wrong;
+                }
+            }
+            return wrong;
+        });
+    });
+}
+
+// Two saves in place of the same file at the same time, from two
+// descriptions of it, follow one another: the file holds the one or the
+// other, whole, never the head of one cut by the other.
+TEST(TextOutputStream, InPlaceSavesFollowOneAnother)
+{
+    QTemporaryDir dir;
+    setMode(dir.path(), 0755);
+    const QString locked = dir.filePath("locked");
+    ASSERT_TRUE(QDir().mkdir(locked));
+    const QString path = locked + "/prefs";
+    writeBytes(path, "old\n");
+    setMode(path, 0666);
+    setMode(locked, 0555);
+    expectAsOrdinaryUser(dir, locked, [&] {
+        const struct
+        {
+            QString line;
+            int lines;
+        } contents[] = {{"short", 100}, {"a longer line", 3000}};
+        int wrong = 0, torn = 0;
+        for (int round = 0; round < 100; ++round) {
+            std::atomic<int> ready = 0;
+            std::atomic<int> saved = 0;
+            auto save = [&](int which) {
+                auto out = FolderItem(path).CreateTextFile();
+                for (int n = 0; out && n < contents[which].lines; ++n)
+                    out->WriteLine(contents[which].line);
+                ++ready;
+                while (ready < 2) {
+                }
+                if (out && out->Close())
+                    ++saved;
+            };
+            std::thread first(save, 0), second(save, 1);
+            first.join();
+            second.join();
+            QFile f(path);
+            const QByteArray bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : "unreadable";
+            bool whole = false;
+            for (const auto &c : contents)
+                whole = whole || bytes == (c.line + "\n").toUtf8().repeated(c.lines);
+            wrong += saved != 2;
+            torn += !whole;
+        }
+        if (torn > 0 || wrong > 0)
+            std::fprintf(stderr, "torn %d of 100 times, %d saves failed\n", torn, wrong);
+        return torn + wrong;
+    });
 }
 
 TEST(TextOutputStream, InPlaceOnlyWhereTheFolderTakesNoNewFile)
@@ -423,6 +536,50 @@ TEST(FolderItem, OnlyRegularFilesAreReadOrWritten)
     EXPECT_TRUE(file.RegularFile());
     EXPECT_EQ(file.ReadStart(6), "bplist");
     EXPECT_FALSE(FolderItem(dir.path()).RegularFile());
+}
+
+// A working file is made anew in place of whatever stands under its name but
+// a folder: a link there is removed, and nothing is made or written where it
+// points.
+TEST(FolderItem, AWorkingFileIsMadeAnewNeverThroughALink)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("p.plist temp"), target = dir.filePath("target"),
+                  victim = dir.filePath("victim");
+    writeBytes(victim, "mine\n");
+    auto isPlainFile = [&] {
+        struct stat info = {};
+        return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    };
+    for (const QString &pointsTo : {target, victim}) {
+        for (bool stream : {false, true}) {
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::link(pointsTo, path));
+            if (stream) {
+                auto out = FolderItem(path).CreateWorkingFile();
+                ASSERT_TRUE(out);
+                out->WriteLine(u"new");
+                EXPECT_TRUE(out->Close());
+            } else {
+                QFile file;
+                ASSERT_TRUE(FolderItem(path).CreateNewFile(file));
+                EXPECT_EQ(file.write("new\n"), 4);
+            }
+            EXPECT_TRUE(isPlainFile());
+            EXPECT_EQ(readAll(FolderItem(path)), QStringList{"new"});
+            EXPECT_FALSE(QFile::exists(target));
+            EXPECT_EQ(readAll(FolderItem(victim)), QStringList{"mine"});
+        }
+    }
+    // A file there is replaced; a folder there stays, and nothing is made.
+    EXPECT_TRUE(FolderItem(path).CreateWorkingFile());
+    EXPECT_EQ(readAll(FolderItem(path)), QStringList());
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkpath(path));
+    QFile file;
+    EXPECT_FALSE(FolderItem(path).CreateNewFile(file));
+    EXPECT_FALSE(FolderItem(path).CreateWorkingFile());
+    EXPECT_TRUE(FolderItem(path).Directory());
 }
 
 TEST(FolderItem, PathsNamesAndCopies)

@@ -1,5 +1,6 @@
 #include "plist.h"
 #include "BinaryPlist.h"
+#include "ChildChecks.h"
 #include "PlistSampleFiles.h"
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
+#include <QDir>
 #include <QStringEncoder>
 #include <sys/stat.h>
 #include <thread>
@@ -663,6 +665,192 @@ TEST_F(plistTest, ABinaryFileTheStoreCannotTakeIsSetAside)
     EXPECT_EQ(readFile(path("fallback.plist")), nested(40000));
     EXPECT_FALSE(file("fallback.plist.unreadable").Exists());
     EXPECT_EQ(fileLines(path("p.plist")), NewFileHeaders + QStringList({"</dict>", "</plist>"}));
+}
+
+// A working copy that cannot be written is no reason to set the file aside:
+// the file is read all the same and stays as it is, and a save replaces it
+// once one can write the working copy again.
+TEST_F(plistTest, AFolderUnderTheWorkingCopysNameLeavesTheFileWhereItIs)
+{
+    writeFile(path("p.plist"), readFile(Fixture));
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file("p.plist")));
+    const QByteArray binary = readFile(path("p.plist"));
+    ASSERT_TRUE(QDir().mkpath(path("p.plist temp/inside")));
+
+    plist store(file("p.plist"));
+    EXPECT_TRUE(store.isBinary);
+    EXPECT_TRUE(store.error);
+    EXPECT_EQ(store.errorMessage, "Could not write " + path("p.plist temp"));
+    EXPECT_EQ(store.root->GetInteger("PopFormat"), 4);
+    EXPECT_EQ(readFile(path("p.plist")), binary);
+    EXPECT_FALSE(file("p.plist.unreadable").Exists());
+
+    store.root->SetInteger("PopFormat", 7);
+    store.Save(true);
+    EXPECT_EQ(store.errorMessage, "Could not open file for saving");
+    EXPECT_EQ(readFile(path("p.plist")), binary) << "the file read stays as it was";
+    EXPECT_TRUE(file("p.plist temp/inside").Directory()) << "the folder is not the store's";
+
+    ASSERT_TRUE(QDir(path("p.plist temp")).removeRecursively());
+    store.Save();
+    EXPECT_TRUE(readFile(path("p.plist")).startsWith("bplist00"));
+    plist again(file("p.plist"));
+    EXPECT_FALSE(again.error) << again.errorMessage.toStdString();
+    EXPECT_TRUE(again.isBinary);
+    EXPECT_EQ(again.root->GetInteger("PopFormat"), 7);
+}
+
+// Read from memory, the working copy is read as it is from its file, also
+// where the store reads it again as XML (an empty key sends it there).
+TEST_F(plistTest, AWorkingCopyInMemoryReadsAsItsFile)
+{
+    using namespace BinaryPlist;
+    const QByteArray bytes = BinaryPlist::file({entry(1, 2), ascii(""), ascii("empty key")});
+    writeFile(path("p.plist"), bytes);
+    QStringList expected;
+    {
+        plist store(file("p.plist"));
+        ASSERT_FALSE(store.error) << store.errorMessage.toStdString();
+        expected = written(*store.root);
+        store.Cleanup();
+    }
+    ASSERT_TRUE(expected.join("\n").contains("empty key"));
+    ASSERT_TRUE(QDir().mkpath(path("p.plist temp/inside")));
+    plist store(file("p.plist"));
+    EXPECT_EQ(store.errorMessage, "Could not write " + path("p.plist temp"));
+    EXPECT_TRUE(store.isBinary);
+    EXPECT_EQ(written(*store.root), expected);
+    EXPECT_EQ(readFile(path("p.plist")), bytes);
+}
+
+// With the disk full at start, the binary file is read from memory and kept;
+// saves fail while the disk is full and leave it alone, and replace it once
+// there is room again.
+TEST_F(plistTest, OnAFullDiskTheBinaryFileIsReadAndKept)
+{
+    if (!canMountSmallDisk())
+        GTEST_SKIP() << "no file system of its own can be mounted here";
+    const QByteArray binary = [this] {
+        writeFile(path("binary.plist"), readFile(Fixture));
+        return PropertyListConverter::ToBinary(file("binary.plist")) ? readFile(path("binary.plist"))
+                                                                     : QByteArray();
+    }();
+    ASSERT_FALSE(binary.isEmpty());
+    const QString disk = path("disk");
+    ASSERT_TRUE(QDir().mkdir(disk));
+    expectInChild(dir, QString(), disk, [&] {
+        if (!mountSmallDisk(disk, 1 << 20))
+            return 100;
+        const FolderItem prefs(disk + "/p.plist"), working(disk + "/p.plist temp");
+        writeFile(prefs.AbsolutePath(), binary);
+        if (!fillDisk(disk + "/filler"))
+            return 101;
+        {
+            plist store(prefs);
+            EXPECT_TRUE(store.isBinary);
+            EXPECT_EQ(store.errorMessage, "Could not write " + working.AbsolutePath());
+            EXPECT_EQ(store.root->GetInteger("PopFormat"), 4);
+            EXPECT_EQ(readFile(prefs.AbsolutePath()), binary);
+            EXPECT_FALSE(FolderItem(prefs.AbsolutePath() + ".unreadable").Exists());
+            EXPECT_FALSE(working.Exists()) << "what could not be written whole is removed";
+
+            store.root->SetInteger("PopFormat", 7);
+            store.Save();
+            EXPECT_EQ(store.errorMessage, "Could not write file");
+            EXPECT_EQ(readFile(prefs.AbsolutePath()), binary);
+
+            EXPECT_TRUE(QFile::remove(disk + "/filler"));
+            store.Save(true);
+            EXPECT_FALSE(working.Exists());
+        }
+        plist again(prefs);
+        EXPECT_FALSE(again.error) << again.errorMessage.toStdString();
+        EXPECT_TRUE(again.isBinary);
+        EXPECT_EQ(again.root->GetInteger("PopFormat"), 7);
+        return 0;
+    });
+}
+
+// Where the folder takes no new file, the binary file is read all the same
+// and left as it is; a fallback there is read, and saves go to the first
+// choice as they do for a fallback in the XML form.
+TEST_F(plistTest, InAFolderThatTakesNoNewFileTheBinaryFileIsRead)
+{
+    writeFile(path("binary.plist"), readFile(Fixture));
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file("binary.plist")));
+    const QByteArray binary = readFile(path("binary.plist"));
+    const QString locked = path("locked"), open = path("open");
+    ASSERT_TRUE(QDir().mkdir(locked) && QDir().mkdir(open));
+    for (const QString name : {"p.plist", "fallback.plist"}) {
+        writeFile(locked + "/" + name, binary);
+        ASSERT_EQ(::chmod(QFile::encodeName(locked + "/" + name).constData(), 0666), 0);
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0777), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+    expectAsOrdinaryUser(dir, locked, [&] {
+        {
+            plist store(FolderItem(locked + "/p.plist"));
+            EXPECT_TRUE(store.isBinary);
+            EXPECT_EQ(store.errorMessage, "Could not write " + locked + "/p.plist temp");
+            EXPECT_EQ(store.root->GetInteger("PopFormat"), 4);
+            store.root->SetInteger("PopFormat", 7);
+            store.Save();
+            EXPECT_EQ(store.errorMessage, "Could not open file for saving");
+            EXPECT_EQ(readFile(locked + "/p.plist"), binary);
+        }
+        {
+            plist store(FolderItem(open + "/p.plist"), FolderItem(locked + "/fallback.plist"));
+            EXPECT_FALSE(store.isBinary);
+            EXPECT_EQ(store.errorMessage, "Could not write " + locked + "/fallback.plist temp");
+            EXPECT_EQ(store.root->GetInteger("PopFormat"), 4);
+            store.root->SetInteger("PopFormat", 7);
+            store.Save();
+            EXPECT_EQ(readFile(locked + "/fallback.plist"), binary);
+            plist again(FolderItem(open + "/p.plist"), FolderItem(locked + "/fallback.plist"));
+            EXPECT_FALSE(again.error) << again.errorMessage.toStdString();
+            EXPECT_EQ(again.root->GetInteger("PopFormat"), 7);
+            EXPECT_EQ(again.root->GetString("Title"), store.root->GetString("Title"));
+        }
+        return 0;
+    });
+}
+
+// The working copy is made anew where a link stands under its name, at load
+// and at each save: nothing is made or written where the link points. The
+// file read may itself be a link, which its replacement follows.
+TEST_F(plistTest, TheWorkingCopyIsNeverWrittenThroughALink)
+{
+    ASSERT_TRUE(QDir().mkdir(path("real")));
+    writeFile(path("real/p.plist"), readFile(Fixture));
+    ASSERT_TRUE(PropertyListConverter::ToBinary(file("real/p.plist")));
+    ASSERT_TRUE(QFile::link(path("real/p.plist"), path("p.plist")));
+    writeFile(path("victim"), "mine\n");
+    auto plainFile = [this] {
+        struct stat info = {};
+        return ::lstat(QFile::encodeName(path("p.plist temp")).constData(), &info) == 0 &&
+               S_ISREG(info.st_mode);
+    };
+
+    ASSERT_TRUE(QFile::link(path("nowhere"), path("p.plist temp")));
+    plist store(file("p.plist"));
+    EXPECT_FALSE(store.error) << store.errorMessage.toStdString();
+    EXPECT_EQ(store.root->GetInteger("PopFormat"), 4);
+    EXPECT_FALSE(QFile::exists(path("nowhere")));
+    EXPECT_TRUE(plainFile());
+
+    for (const char *target : {"nowhere", "victim"}) {
+        QFile::remove(path("p.plist temp"));
+        ASSERT_TRUE(QFile::link(path(target), path("p.plist temp")));
+        store.root->SetString("Title", target);
+        store.Save();
+        EXPECT_FALSE(store.error) << target << store.errorMessage.toStdString();
+        EXPECT_FALSE(QFile::exists(path("nowhere"))) << target;
+        EXPECT_EQ(readFile(path("victim")), "mine\n") << target;
+        EXPECT_TRUE(plainFile()) << target;
+        EXPECT_EQ(QFile::symLinkTarget(path("p.plist")), path("real/p.plist")) << target;
+        EXPECT_EQ(plist(file("real/p.plist")).root->GetString("Title"), target);
+    }
 }
 
 TEST_F(plistTest, ASaveThatCannotCreateItsFile)
