@@ -470,8 +470,14 @@ plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayVi
     const qsizetype close = findClosing(after, tag, false);
     f.pending.clear();
     if (close >= 0) {
-        outside_ = outside_ || !closesAtEnd(after, close, tag) || after.first(close).contains('<');
-        appendDecoded(f.pending, after.first(close));
+        const QByteArrayView text = after.first(close);
+        outside_ = outside_ || !closesAtEnd(after, close, tag) || text.contains('<');
+        // A value without an escape goes to the node straight from the line.
+        if (!text.contains('&')) {
+            setValue(f, text);
+            return nullptr;
+        }
+        appendDecoded(f.pending, text);
         setValue(f, view(f.pending));
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fcntl.h>
@@ -678,15 +679,39 @@ TEST_F(plistTest, ASaveThatCannotCreateItsFile)
     EXPECT_TRUE(store.root->GetBoolean("a", false));
 }
 
+namespace {
+
+// Writes before, a line of size "x" characters and after, a megabyte at a
+// time: the test holds no copy of its own of the long line.
+void writeLongLine(const QString &path, QByteArrayView before, qsizetype size, QByteArrayView after)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(before.data(), before.size()), before.size());
+    const QByteArray piece(1024 * 1024, 'x');
+    for (qsizetype left = size; left > 0; left -= piece.size()) {
+        const qsizetype n = std::min(left, piece.size());
+        ASSERT_EQ(f.write(piece.constData(), n), n);
+    }
+    ASSERT_EQ(f.write(after.data(), after.size()), after.size());
+}
+
+} // namespace
+
 TEST_F(plistTest, AHundredMegabyteLine)
 {
-    const QByteArray big(100 * 1024 * 1024, 'x');
-    writeFile(path("value.plist"), "<dict>\n<key>big</key><string>" + big + "</string>\n</dict>\n");
-    plist store(file("value.plist"));
-    EXPECT_FALSE(store.error);
-    EXPECT_EQ(store.root->GetString("big").size(), big.size());
+    constexpr qsizetype size = 100 * 1024 * 1024;
+    writeLongLine(path("value.plist"), "<dict>\n<key>big</key><string>", size, "</string>\n</dict>\n");
+    {
+        // Each store in turn: the second is not read beside the first.
+        plist store(file("value.plist"));
+        EXPECT_FALSE(store.error);
+        const QString value = store.root->GetString("big");
+        EXPECT_EQ(value.size(), size);
+        EXPECT_EQ(value.count(u'x'), size);
+    }
 
-    writeFile(path("line.plist"), big);
+    writeLongLine(path("line.plist"), "", size, "");
     plist junk(file("line.plist"));
     EXPECT_TRUE(junk.error);
     EXPECT_EQ(junk.errorMessage, "Not a plist file");
