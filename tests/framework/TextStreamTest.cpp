@@ -1,4 +1,5 @@
 #include "FolderItem.h"
+#include "OrdinaryUser.h"
 #include "TextInputStream.h"
 #include "TextOutputStream.h"
 
@@ -84,19 +85,6 @@ bool saveLine(const QString &path)
 void setMode(const QString &path, mode_t mode)
 {
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0) << path.toStdString();
-}
-
-// Permissions bind an ordinary user only: root gives its rights up while the
-// check runs, and takes them back after it to tidy up. Answers the check's
-// answer, 255 when the rights could not be given up or taken back.
-template <typename Check> int asOrdinaryUser(Check check)
-{
-    if (::geteuid() != 0)
-        return check();
-    if (::setresgid(65534, 65534, 0) != 0 || ::setresuid(65534, 65534, 0) != 0)
-        return 255;
-    const int answer = check();
-    return ::setresuid(0, 0, 0) == 0 && ::setresgid(0, 0, 0) == 0 ? answer : 255;
 }
 
 // Runs the checks as an ordinary user, in a child process of their own;

@@ -1,5 +1,6 @@
 #include "plist.h"
 #include "BinaryPlist.h"
+#include "OrdinaryUser.h"
 #include "PlistSampleFiles.h"
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <QStringEncoder>
 #include <sys/stat.h>
@@ -411,17 +414,50 @@ TEST_F(plistTest, ALinkThatLeadsNowhereTakesItsName)
     EXPECT_FALSE(plist(file("p.plist")).root->GetBoolean("AutoUpdates"));
 }
 
+// Root reads a file without read permission all the same: the case runs as
+// an ordinary user, in a child process of its own, whose exit code is the
+// number of checks that went wrong. The child ran the test from its start in
+// a folder of its own, which std::exit does not remove: it tidies it up,
+// with its rights back.
 TEST_F(plistTest, AFileWithoutReadPermissionIsSetAside)
 {
     writeFile(path("p.plist"), "<dict>\n<key>a</key>\n<true/>\n</dict>\n");
     QFile::setPermissions(path("p.plist"), QFile::WriteOwner);
-    if (QFile f(path("p.plist")); f.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "this user reads the file all the same";
-    plist store(file("p.plist"));
-    EXPECT_EQ(store.errorMessage, "Not a plist file");
-    store.Save();
-    EXPECT_TRUE(file("p.plist.unreadable").Exists());
-    EXPECT_EQ(fileLines(path("p.plist")), NewFileHeaders + QStringList({"</dict>", "</plist>"}));
+    // The ordinary user that root runs the case as moves and writes files in the folder.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), OrdinaryUserId, OrdinaryGroupId), 0);
+    }
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int wrong = asOrdinaryUser([this] {
+                int wrong = 0;
+                const auto check = [&wrong](bool right, const char *what) {
+                    if (!right) {
+                        std::fprintf(stderr, "wrong: %s\n", what);
+                        ++wrong;
+                    }
+                };
+                if (::access(QFile::encodeName(dir.path()).constData(), W_OK | X_OK) != 0) {
+                    std::fprintf(stderr, "the folder is out of this user's reach\n");
+                    return 1;
+                }
+                if (QFile f(path("p.plist")); f.open(QIODevice::ReadOnly)) {
+                    std::fprintf(stderr, "this user reads the file all the same\n");
+                    return 1;
+                }
+                plist store(file("p.plist"));
+                check(store.errorMessage == "Not a plist file", "the error");
+                store.Save();
+                check(file("p.plist.unreadable").Exists(), "the file set aside");
+                check(fileLines(path("p.plist")) == NewFileHeaders + QStringList({"</dict>", "</plist>"}),
+                      "the new file");
+                return wrong;
+            });
+            dir.remove();
+            std::exit(wrong);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(plistTest, FilesInOtherEncodingsAreReadAndSavedInUtf8)
