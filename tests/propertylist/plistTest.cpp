@@ -742,9 +742,14 @@ TEST_F(plistTest, AHundredMegabyteLine)
         // Each store in turn: the second is not read beside the first.
         plist store(file("value.plist"));
         EXPECT_FALSE(store.error);
-        const QString value = store.root->GetString("big");
+        // The value as the node holds it, not widened to a string of twice its size.
+        const plistEntries &entries = store.root->types;
+        const qsizetype at = entries.IndexOf("big");
+        ASSERT_GE(at, 0);
+        QByteArray storage;
+        const QByteArrayView value = entries.TextUtf8(at, storage);
         EXPECT_EQ(value.size(), size);
-        EXPECT_EQ(value.count(u'x'), size);
+        EXPECT_EQ(std::count(value.begin(), value.end(), 'x'), size);
     }
 
     writeLongLine(path("line.plist"), "", size, "");
