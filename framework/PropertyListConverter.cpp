@@ -137,7 +137,9 @@ Tree parse(QByteArray bytes)
     plist_t tree = nullptr;
 #ifdef BRISKO_PLIST_FROM_MEMORY_TELLS_FORMAT
     // Since 2.3 it takes JSON and OpenStep text too; the files here are XML or binary.
-    plist_format_t format = PLIST_FORMAT_NONE;
+    // The format starts as none of the formats: 2.3 has no name for that
+    // (PLIST_FORMAT_NONE came with 2.4).
+    plist_format_t format{};
     const plist_err_t error = plist_from_memory(bytes.constData(), uint32_t(bytes.size()), &tree, &format);
     Tree read(tree);
     if (error != PLIST_ERR_SUCCESS || format != (binary ? PLIST_FORMAT_BINARY : PLIST_FORMAT_XML))

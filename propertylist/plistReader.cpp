@@ -548,8 +548,10 @@ plistDict *plistReader::handleField(Frame &f, QByteArrayView field)
         outside_ = outside_ || !f.open || gt + 1 != field.size() || same(tag, "/key");
         // An end tag that closes nothing is dropped, and so is what follows one.
         guessed_ = guessed_ || (!f.open && !same(tag, "/key")) || !blank(field.sliced(gt + 1));
+        // One that closes nothing leaves the value that closed before as it is.
+        if (f.open || same(tag, "/key"))
+            setValue(f, view(f.pending));
         f.open = false;
-        setValue(f, view(f.pending));
         f.pending.clear();
         return nullptr;
     }
@@ -682,7 +684,13 @@ plistDict *plistReader::openElement(Frame &f, QByteArrayView field, QByteArrayVi
         outside_ = guessed_ = true;
     }
     if (close >= 0) {
-        appendDecoded(f.pending, after.first(close));
+        const QByteArrayView text = after.first(close);
+        // A value without an escape goes to the node straight from the line.
+        if (!text.contains('&')) {
+            setValue(f, text);
+            return nullptr;
+        }
+        appendDecoded(f.pending, text);
         setValue(f, view(f.pending));
         return nullptr;
     }

@@ -5,8 +5,11 @@
 #include "PlistTesting.h"
 #include "PropertyListConverter.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <QDir>
 #include <QStringEncoder>
@@ -412,17 +415,31 @@ TEST_F(plistTest, ALinkThatLeadsNowhereTakesItsName)
     EXPECT_FALSE(plist(file("p.plist")).root->GetBoolean("AutoUpdates"));
 }
 
+// Root reads a file without read permission all the same: the case runs as
+// an ordinary user, in a child process of its own, whose exit code is the
+// number of checks that went wrong. The child ran the test from its start in
+// a folder of its own, which std::exit does not remove: it tidies it up,
+// with its rights back.
 TEST_F(plistTest, AFileWithoutReadPermissionIsSetAside)
 {
     writeFile(path("p.plist"), "<dict>\n<key>a</key>\n<true/>\n</dict>\n");
     QFile::setPermissions(path("p.plist"), QFile::WriteOwner);
-    if (QFile f(path("p.plist")); f.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "this user reads the file all the same";
-    plist store(file("p.plist"));
-    EXPECT_EQ(store.errorMessage, "Not a plist file");
-    store.Save();
-    EXPECT_TRUE(file("p.plist.unreadable").Exists());
-    EXPECT_EQ(fileLines(path("p.plist")), NewFileHeaders + QStringList({"</dict>", "</plist>"}));
+    // The ordinary user that root runs the case as moves and writes files in the folder.
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(QFile::encodeName(dir.path()).constData(), OrdinaryUserId, OrdinaryGroupId), 0);
+    }
+    expectAsOrdinaryUser(dir, QString(), [this] {
+        if (QFile f(path("p.plist")); f.open(QIODevice::ReadOnly)) {
+            ADD_FAILURE() << "this user reads the file all the same";
+            return 1;
+        }
+        plist store(file("p.plist"));
+        EXPECT_EQ(store.errorMessage, "Not a plist file");
+        store.Save();
+        EXPECT_TRUE(file("p.plist.unreadable").Exists());
+        EXPECT_EQ(fileLines(path("p.plist")), NewFileHeaders + QStringList({"</dict>", "</plist>"}));
+        return 0;
+    });
 }
 
 TEST_F(plistTest, FilesInOtherEncodingsAreReadAndSavedInUtf8)
@@ -866,15 +883,44 @@ TEST_F(plistTest, ASaveThatCannotCreateItsFile)
     EXPECT_TRUE(store.root->GetBoolean("a", false));
 }
 
+namespace {
+
+// Writes before, a line of size "x" characters and after, a megabyte at a
+// time: the test holds no copy of its own of the long line.
+void writeLongLine(const QString &path, QByteArrayView before, qsizetype size, QByteArrayView after)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(before.data(), before.size()), before.size());
+    const QByteArray piece(1024 * 1024, 'x');
+    for (qsizetype left = size; left > 0; left -= piece.size()) {
+        const qsizetype n = std::min(left, piece.size());
+        ASSERT_EQ(f.write(piece.constData(), n), n);
+    }
+    ASSERT_EQ(f.write(after.data(), after.size()), after.size());
+}
+
+} // namespace
+
 TEST_F(plistTest, AHundredMegabyteLine)
 {
-    const QByteArray big(100 * 1024 * 1024, 'x');
-    writeFile(path("value.plist"), "<dict>\n<key>big</key><string>" + big + "</string>\n</dict>\n");
-    plist store(file("value.plist"));
-    EXPECT_FALSE(store.error);
-    EXPECT_EQ(store.root->GetString("big").size(), big.size());
+    constexpr qsizetype size = 100 * 1024 * 1024;
+    writeLongLine(path("value.plist"), "<dict>\n<key>big</key><string>", size, "</string>\n</dict>\n");
+    {
+        // Each store in turn: the second is not read beside the first.
+        plist store(file("value.plist"));
+        EXPECT_FALSE(store.error);
+        // The value as the node holds it, not widened to a string of twice its size.
+        const plistEntries &entries = store.root->types;
+        const qsizetype at = entries.IndexOf("big");
+        ASSERT_GE(at, 0);
+        QByteArray storage;
+        const QByteArrayView value = entries.TextUtf8(at, storage);
+        EXPECT_EQ(value.size(), size);
+        EXPECT_EQ(std::count(value.begin(), value.end(), 'x'), size);
+    }
 
-    writeFile(path("line.plist"), big);
+    writeLongLine(path("line.plist"), "", size, "");
     plist junk(file("line.plist"));
     EXPECT_TRUE(junk.error);
     EXPECT_EQ(junk.errorMessage, "Not a plist file");

@@ -1,5 +1,6 @@
 #include "GuiDriver.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -48,9 +49,10 @@ bool DropPicture(QWidget *target, const QImage &picture)
 void Activate(QWidget *window)
 {
     window->show();
+    // The window system makes it active (QApplication::setActiveWindow is
+    // deprecated from Qt 6.5 on): the offscreen platform does so at once.
     window->activateWindow();
-    QApplication::setActiveWindow(window);
-    (void)QTest::qWaitForWindowActive(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window)) << "the window did not become active";
 }
 
 } // namespace GuiDriver
