@@ -22,7 +22,8 @@ const QStringList NewFileHeaders = {
 };
 
 // The file is written in UTF-8 whatever it was read in: its XML declaration,
-// which may run over several lines, must say so.
+// which may run over several lines, must say so where it named the encoding
+// the file was read in, at its first "encoding".
 void declareUtf8(QStringList &lines, qsizetype first)
 {
     qsizetype last = first;
@@ -30,7 +31,7 @@ void declareUtf8(QStringList &lines, qsizetype first)
         ++last;
     QString declaration = lines.mid(first, last - first + 1).join(u'\n');
     static const QRegularExpression encoding(
-        QStringLiteral(R"(^(\s*<\?xml\s[^>]*encoding\s*=\s*)(["'])[^"']*\2)"));
+        QStringLiteral(R"(^(\s*<\?xml\s[^>]*?encoding\s*=\s*)(["'])[^"']*\2)"));
     declaration.replace(encoding, QStringLiteral(R"(\1\2UTF-8\2)"));
     const QStringList rewritten = declaration.split(u'\n');
     std::copy(rewritten.begin(), rewritten.end(), lines.begin() + first);

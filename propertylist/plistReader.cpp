@@ -250,10 +250,10 @@ bool opensEntry(QByteArrayView field)
 // A key as an XML reader reads it, in the store's form: a comment or a
 // processing instruction in it is nothing, and a CDATA section is its text
 // with "&", "<" and ">" as references. A key holds no element: the tag of one
-// is dropped, and so is markup that does not end within the key, with all
-// that follows it; lost is then set. A "<" that begins no markup stays, but
-// not where what took markup's place would make it begin some: that one
-// becomes a reference, so that the key reads back as it is.
+// is dropped, and so is a declaration, and markup that does not end within
+// the key, with all that follows it; lost is then set. A "<" that begins no
+// markup stays, but not where what took markup's place would make it begin
+// some: that one becomes a reference, so that the key reads back as it is.
 std::string keyText(QByteArrayView key, bool &lost)
 {
     std::string text;
@@ -281,12 +281,13 @@ std::string keyText(QByteArrayView key, bool &lost)
                           : markup.startsWith("<!--") ? "-->"
                           : cdata                     ? "]]>"
                                                       : ">";
-        // Only a name or an end tag's "/" makes the "<" of a tag.
+        // Only a name, an end tag's "/" or a declaration's "!" makes the "<"
+        // of a tag.
         const bool tag = !std::strcmp(end, ">");
         const qsizetype close = key.indexOf(end, open + 1);
         if (tag && (close < 0 || markup.size() < 2 ||
-                    !(markup[1] == '/' || std::isalpha(uchar(markup[1])) || markup[1] == '_' ||
-                      markup[1] == ':' || uchar(markup[1]) >= 0x80))) {
+                    !(markup[1] == '/' || markup[1] == '!' || std::isalpha(uchar(markup[1])) ||
+                      markup[1] == '_' || markup[1] == ':' || uchar(markup[1]) >= 0x80))) {
             text += '<';
             strayAtEnd = true;
             at = open + 1;
