@@ -177,10 +177,12 @@ TEST_F(plistLayoutTest, TheLinesBeforeTheEntriesReadAsXmlReadsThem)
          "<plist version='1.0' note='a>b'>\n<dict note=\"x>y\"\n>\n" + entry,
          "<plist version='1.0' note='a>b'>\n<dict note=\"x>y\"\n>\n" + entry},
         {"an internal subset with \">\" and \"]\" in a comment, an instruction and a literal",
-         "<!DOCTYPE plist [\n <!-- a > b ] --> <?pi x > y ]?>\n <!ATTLIST dict note CDATA \"v>]w\"> ]>\n"
+         "<!DOCTYPE plist [\n <!-- a > b ] --> <?pi x > y ]?>\n <!ATTLIST dict note CDATA \"v>]w\">\n "
+         "<!NOTATION n SYSTEM \"x><dict>\"> ]>\n"
          "<plist><dict>\n" +
              entry,
-         "<!DOCTYPE plist [\n <!-- a > b ] --> <?pi x > y ]?>\n <!ATTLIST dict note CDATA \"v>]w\"> ]>\n"
+         "<!DOCTYPE plist [\n <!-- a > b ] --> <?pi x > y ]?>\n <!ATTLIST dict note CDATA \"v>]w\">\n "
+         "<!NOTATION n SYSTEM \"x><dict>\"> ]>\n"
          "<plist><dict>\n" +
              entry},
         {"a version 1.1 declaration, blanks between the entries",
