@@ -147,16 +147,19 @@ XmlTokens::Kind XmlTokens::Next()
                 cdata_ = reader_->text().toString();
                 text_ = cdata_;
                 return Kind::CData;
-            } else {
-                // The reader has looked ahead at the "<" of the markup that
-                // ends the text; text holds no "<" of its own.
-                qsizetype textEnd = source_.indexOf(u'<', end_);
-                if (textEnd < 0 || textEnd > offset)
-                    textEnd = offset;
-                text_ = QStringView(source_).sliced(end_, textEnd - end_);
-                end_ = textEnd;
-                return Kind::Text;
             }
+            [[fallthrough]];
+        case QXmlStreamReader::EntityReference: {
+            // An entity the reader cannot resolve is text as written too.
+            // The reader has looked ahead at the "<" of the markup that ends
+            // the text; text holds no "<" of its own.
+            qsizetype textEnd = source_.indexOf(u'<', end_);
+            if (textEnd < 0 || textEnd > offset)
+                textEnd = offset;
+            text_ = QStringView(source_).sliced(end_, textEnd - end_);
+            end_ = textEnd;
+            return Kind::Text;
+        }
         case QXmlStreamReader::EndDocument:
             return Kind::End;
         case QXmlStreamReader::Invalid:

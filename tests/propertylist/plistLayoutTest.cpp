@@ -120,6 +120,8 @@ TEST_F(plistLayoutTest, LegalLayoutsSaveAsTheSameContentInTheStoresOwn)
          "\t<key>b</key>\n\t<data>\tAAEC</data>\n</dict>\n</plist>\n",
          "\t<key>a</key>\n\t<dict/>\n\t<key>b</key>\n\t<data>\n\tAAEC\n\t</data>\n"},
         {"an empty top dictionary over two lines", "<plist version=\"1.0\">\n<dict\n/>\n</plist>\n", ""},
+        {"an entity the document type may declare, opening a value",
+         document("\t<key>a</key> <string>&e;x</string>\n"), "\t<key>a</key>\n\t<string>&e;x</string>\n"},
         {"the end tags of the file on one line",
          QByteArray(PlistHeader) + "\t<key>a</key>\n\t<string>x</string>\n</dict></plist>\n",
          "\t<key>a</key>\n\t<string>x</string>\n"},
