@@ -245,13 +245,22 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         if (is("data")) {
             startWith(f.level, "<data>");
             sink(line.view());
-            // On its own line, where a reader drops what begins a line: a
-            // saved file must read back as it was saved.
-            qsizetype lead = 0;
-            while (lead < text.size() && uchar(text[lead]) < ' ')
-                ++lead;
+            // On its own line, where a reader drops what begins a line and
+            // joins the lines of a data value with nothing: a saved file must
+            // read back as it was saved.
+            QByteArray joined;
+            bool lineStart = true;
+            joined.reserve(text.size());
+            for (const char c : text) {
+                if (c == '\r' || c == '\n') {
+                    lineStart = true;
+                } else if (!lineStart || uchar(c) >= ' ') {
+                    joined += c;
+                    lineStart = false;
+                }
+            }
             start(f.level);
-            line.appendEscaped(text.sliced(lead));
+            line.appendEscaped(joined);
             sink(line.view());
             startWith(f.level, "</data>");
             sink(line.view());
