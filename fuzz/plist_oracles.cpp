@@ -165,7 +165,8 @@ std::optional<QString> asXmlReadsIt(const QString &path)
         document.remove(0, 1);
     plistDict root;
     root.Load(nullptr, QStringLiteral("root"), false, nullptr, nullptr, false);
-    if (plistXmlReader::Read(document, root) != plistXmlReader::Result::Read)
+    const plistXmlReader::Result read = plistXmlReader::Read(document, root);
+    if (read != plistXmlReader::Result::Read && read != plistXmlReader::Result::Guessed)
         return std::nullopt;
     return root.DumpText(1);
 }

@@ -249,9 +249,13 @@ bool plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool
         return true;
     auto xmlRoot = std::make_unique<plistDict>();
     xmlRoot->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
-    switch (plistXmlReader::Read(wholeText(OpenText(file)), *xmlRoot)) {
+    const plistXmlReader::Result xml = plistXmlReader::Read(wholeText(OpenText(file)), *xmlRoot);
+    switch (xml) {
     case plistXmlReader::Result::Read:
+    case plistXmlReader::Result::Guessed:
         root = std::move(xmlRoot);
+        if (xml == plistXmlReader::Result::Guessed && !isBinary && file == savePath)
+            KeepOriginal(file);
         return true;
     case plistXmlReader::Result::BeyondTheReader:
         root = std::make_unique<plistDict>();
@@ -314,7 +318,8 @@ void plist::Save(bool cleanup)
     // its name, never through it; the file that was read may be a link,
     // which its replacement follows.
     bool written = false;
-    if (std::unique_ptr<TextOutputStream> out = isBinary ? savePath.CreateWorkingFile() : savePath.CreateTextFile()) {
+    if (std::unique_ptr<TextOutputStream> out =
+            isBinary ? savePath.CreateWorkingFile() : savePath.CreateTextFile()) {
         for (const QString &line : std::as_const(headers))
             out->WriteLine(line);
         root->Write(*out, 1);

@@ -101,11 +101,13 @@ bool named(QStringView name, QStringView tag)
     return plistDict::SameText(name, tag);
 }
 
-// The text of the element just opened, up to its end; none when the element
-// holds elements of its own or the document ends badly.
-std::optional<QString> readText(XmlTokens &xml, StoredText::Mode mode)
+// The text of the element just opened, up to its end; none when the document
+// ends badly. An element inside it is no property list's: its text is
+// taken, its tags are not, and guessed is set.
+std::optional<QString> readText(XmlTokens &xml, StoredText::Mode mode, bool &guessed)
 {
     StoredText text(mode);
+    int inside = 0;
     while (true) {
         switch (xml.Next()) {
         case Kind::Text:
@@ -114,8 +116,15 @@ std::optional<QString> readText(XmlTokens &xml, StoredText::Mode mode)
         case Kind::CData:
             text.AddLiteral(xml.Text());
             break;
+        case Kind::StartElement:
+            ++inside;
+            guessed = true;
+            break;
         case Kind::EndElement:
-            return text.Text();
+            if (inside == 0)
+                return text.Text();
+            --inside;
+            break;
         default:
             return std::nullopt;
         }
@@ -148,6 +157,7 @@ plistXmlReader::Result plistXmlReader::Read(const QString &document, plistDict &
 {
     XmlTokens xml(document);
     const auto failed = [&xml] { return xml.BeyondItsLimits() ? Result::BeyondTheReader : Result::NotRead; };
+    bool guessed = false;
     if (!findTop(xml))
         return failed();
 
@@ -178,7 +188,7 @@ plistXmlReader::Result plistXmlReader::Read(const QString &document, plistDict &
         plistDict &node = *f.node;
         const QString name = xml.Name().toString();
         if (named(name, u"key")) {
-            std::optional<QString> key = readText(xml, StoredText::Mode::Key);
+            std::optional<QString> key = readText(xml, StoredText::Mode::Key, guessed);
             if (!key)
                 return failed();
             f.key = *key;
@@ -196,7 +206,7 @@ plistXmlReader::Result plistXmlReader::Read(const QString &document, plistDict &
         if (isTrue || named(name, FalseText)) {
             node.types.SetText(put(BooleanType), isTrue ? TrueText : FalseText);
             // "<true></true>" is "<true/>" written out.
-            if (!readText(xml, StoredText::Mode::Value))
+            if (!readText(xml, StoredText::Mode::Value, guessed))
                 return failed();
             continue;
         }
@@ -212,7 +222,7 @@ plistXmlReader::Result plistXmlReader::Read(const QString &document, plistDict &
         }
         const qsizetype position = put(name);
         const std::optional<QString> value =
-            readText(xml, named(name, DataType) ? StoredText::Mode::Data : StoredText::Mode::Value);
+            readText(xml, named(name, DataType) ? StoredText::Mode::Data : StoredText::Mode::Value, guessed);
         if (!value)
             return failed();
         node.types.SetText(position, *value);
@@ -221,5 +231,5 @@ plistXmlReader::Result plistXmlReader::Read(const QString &document, plistDict &
     for (Kind k = xml.Next(); k != Kind::End; k = xml.Next())
         if (k == Kind::Error)
             return failed();
-    return Result::Read;
+    return guessed ? Result::Guessed : Result::Read;
 }

@@ -20,9 +20,11 @@ class plistXmlReader
 public:
     enum class Result {
         Read,
+        // Read, but a key or a value held an element, which no property
+        // list holds: its text was taken, its tags were not.
+        Guessed,
         // Not well-formed XML, or no property list: its top element is no
-        // dictionary (nor a plist element whose first is one), or a key or
-        // a value holds an element.
+        // dictionary (nor a plist element whose first is one).
         NotRead,
         // It may well be XML, but it holds what the XML reader cannot take.
         BeyondTheReader,
