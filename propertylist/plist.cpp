@@ -250,20 +250,21 @@ bool plist::ReadTop(TextInputStream &stream, const plistPrologue &prologue, bool
     auto xmlRoot = std::make_unique<plistDict>();
     xmlRoot->Load(nullptr, QStringLiteral("root"), false, nullptr, this, false);
     const plistXmlReader::Result xml = plistXmlReader::Read(wholeText(OpenText(file)), *xmlRoot);
+    bool guessed = reader.Guessed();
     switch (xml) {
     case plistXmlReader::Result::Read:
     case plistXmlReader::Result::Guessed:
         root = std::move(xmlRoot);
-        if (xml == plistXmlReader::Result::Guessed && !isBinary && file == savePath)
-            KeepOriginal(file);
-        return true;
+        guessed = xml == plistXmlReader::Result::Guessed;
+        break;
     case plistXmlReader::Result::BeyondTheReader:
         root = std::make_unique<plistDict>();
         return false;
     case plistXmlReader::Result::NotRead:
         break;
     }
-    if (reader.Guessed() && !isBinary && file == savePath)
+    // Only a file that saves write over needs its copy.
+    if (guessed && !isBinary && file == savePath)
         KeepOriginal(file);
     return true;
 }

@@ -110,3 +110,21 @@ TEST_F(plistBrokenFileTest, AKeyKeepsNoMarkup)
     saveAndReload();
     EXPECT_EQ(root->DumpText(1), firstTree);
 }
+
+// Well-formed XML that no property list is: an element inside a key or a
+// value. It is read for its text, the file is kept as it was, and what is
+// saved is well-formed, CDATA and all.
+TEST_F(plistBrokenFileTest, AnElementInAKeyOrAValueIsReadForItsText)
+{
+    const QByteArray file = document("\t<key>a</key>\n\t<string><![CDATA[x & y]]></string>\n"
+                                     "\t<key>b<i>c</i></key>\n\t<string>d<b/>e</string>\n");
+    load(file);
+    EXPECT_EQ(store->errorMessage,
+              "Not all of the file could be read: it was kept as " + path() + ".unreadable");
+    EXPECT_EQ(root->GetString("a"), "x &amp; y");
+    EXPECT_EQ(root->GetString("bc"), "de");
+    store->Save();
+    EXPECT_EQ(readFile(path() + ".unreadable"), file);
+    EXPECT_EQ(readFile(path()), document("\t<key>a</key>\n\t<string>x &amp; y</string>\n"
+                                         "\t<key>bc</key>\n\t<string>de</string>\n"));
+}
