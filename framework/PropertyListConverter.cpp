@@ -324,16 +324,6 @@ bool PropertyListConverter::ToXML(const FolderItem &file)
     return convert(file, false);
 }
 
-bool PropertyListConverter::ToXML(const FolderItem &from, const FolderItem &to, PropertyListTree &read)
-{
-    QByteArray xml;
-    PropertyListTree tree;
-    if (!ToXML(from, xml, tree) || !writeWorkingFile(to, xml))
-        return false;
-    read = std::move(tree);
-    return true;
-}
-
 bool PropertyListConverter::ToXML(const FolderItem &from, QByteArray &xml, PropertyListTree &read)
 {
     Tree tree = readTree(from);

@@ -14,15 +14,11 @@ class PropertyListConverter
 {
 public:
     static bool ToXML(const FolderItem &file);
-    // Writes the XML form of from to the working file to and leaves from as
-    // it is; the reading back is left to the caller: read receives the tree
-    // that from was read as, for the caller to check what it reads from to
-    // against. A result that fails that check must not be used. The working
-    // file is written as WriteWorkingFile writes it.
-    static bool ToXML(const FolderItem &from, const FolderItem &to, PropertyListTree &read);
-    // The same in memory: xml receives the XML form of from, and read the
-    // tree from was read as; false, with nothing handed over, when from
-    // cannot be converted.
+    // The XML form of from, in memory, with from left as it is; the reading
+    // back is left to the caller: read receives the tree that from was read
+    // as, for the caller to check what it reads from xml against. A result
+    // that fails that check must not be used. False, with nothing handed
+    // over, when from cannot be converted.
     static bool ToXML(const FolderItem &from, QByteArray &xml, PropertyListTree &read);
     // Writes bytes to a working file made anew, in place of whatever stood
     // under its name but a folder: a link there is removed, never followed

@@ -152,18 +152,19 @@ TEST(PropertyListConverter, BinaryFilesTheLibraryWouldMisreadAreRefused)
     }
 }
 
-TEST(PropertyListConverter, IntoAWorkingFileHandsOverTheTreeItRead)
+TEST(PropertyListConverter, InMemoryHandsOverTheTreeItRead)
 {
     QTemporaryDir dir;
-    const FolderItem file(dir.filePath("p.plist")), working(dir.filePath("p.plist temp"));
+    const FolderItem file(dir.filePath("p.plist"));
     writeBytes(file, Xml);
     ASSERT_TRUE(PropertyListConverter::ToBinary(file));
     const QByteArray binary = readBytes(file);
 
     PropertyListTree read;
-    ASSERT_TRUE(PropertyListConverter::ToXML(file, working, read));
+    QByteArray xml;
+    ASSERT_TRUE(PropertyListConverter::ToXML(file, xml, read));
     EXPECT_EQ(readBytes(file), binary) << "the file read stays as it was";
-    EXPECT_TRUE(readBytes(working).contains("<string>x &amp; &lt;y&gt;</string>"));
+    EXPECT_TRUE(xml.contains("<string>x &amp; &lt;y&gt;</string>"));
 
     using Type = PropertyListNode::Type;
     ASSERT_EQ(read.Root().GetType(), Type::Dict);
@@ -185,16 +186,19 @@ TEST(PropertyListConverter, IntoAWorkingFileHandsOverTheTreeItRead)
     EXPECT_EQ(top.Next().GetType(), Type::Date);
     EXPECT_TRUE(top.Next().IsNull());
 
-    // What cannot be converted leaves both files alone and hands over nothing.
-    writeBytes(file, BinaryPlist::nested(40000));
+    // What cannot be converted leaves the file alone and hands over nothing.
+    const QByteArray nested = BinaryPlist::nested(40000);
+    writeBytes(file, nested);
     PropertyListTree none;
-    EXPECT_FALSE(PropertyListConverter::ToXML(file, FolderItem(dir.filePath("other")), none));
-    EXPECT_FALSE(FolderItem(dir.filePath("other")).Exists());
+    QByteArray nothing;
+    EXPECT_FALSE(PropertyListConverter::ToXML(file, nothing, none));
+    EXPECT_EQ(readBytes(file), nested);
+    EXPECT_TRUE(nothing.isEmpty());
     EXPECT_TRUE(none.Root().IsNull());
 }
 
 // The working file is made anew where a link stood under its name: nothing is
-// made where the link points. In memory, the conversion is the same bytes.
+// made where the link points.
 TEST(PropertyListConverter, AWorkingFileIsNeverWrittenThroughALink)
 {
     QTemporaryDir dir;
@@ -203,25 +207,18 @@ TEST(PropertyListConverter, AWorkingFileIsNeverWrittenThroughALink)
     ASSERT_TRUE(PropertyListConverter::ToBinary(file));
     ASSERT_TRUE(QFile::link(dir.filePath("target"), working.AbsolutePath()));
 
-    PropertyListTree read;
-    ASSERT_TRUE(PropertyListConverter::ToXML(file, working, read));
-    EXPECT_FALSE(QFile::exists(dir.filePath("target")));
-    EXPECT_TRUE(QFile::symLinkTarget(working.AbsolutePath()).isEmpty());
-    EXPECT_TRUE(readBytes(working).contains("<string>x &amp; &lt;y&gt;</string>"));
-
     QByteArray xml;
     PropertyListTree tree;
     ASSERT_TRUE(PropertyListConverter::ToXML(file, xml, tree));
-    EXPECT_EQ(xml, readBytes(working));
-    EXPECT_FALSE(tree.Root().IsNull());
+    ASSERT_TRUE(PropertyListConverter::WriteWorkingFile(working, xml));
+    EXPECT_FALSE(QFile::exists(dir.filePath("target")));
+    EXPECT_TRUE(QFile::symLinkTarget(working.AbsolutePath()).isEmpty());
+    EXPECT_EQ(readBytes(working), xml);
+    EXPECT_TRUE(xml.contains("<string>x &amp; &lt;y&gt;</string>"));
 
-    // A folder under the name is neither removed nor written into; the
-    // conversion into it hands nothing over.
+    // A folder under the name is neither removed nor written into.
     const FolderItem folder(dir.filePath("folder"));
     ASSERT_TRUE(QDir().mkpath(folder.Child("inside").AbsolutePath()));
-    PropertyListTree none;
-    EXPECT_FALSE(PropertyListConverter::ToXML(file, folder, none));
-    EXPECT_TRUE(none.Root().IsNull());
     EXPECT_FALSE(PropertyListConverter::WriteWorkingFile(folder, xml));
     EXPECT_TRUE(folder.Child("inside").Directory());
 }

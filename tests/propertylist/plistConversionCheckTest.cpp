@@ -13,8 +13,8 @@ bool same(const QByteArray &libraryBody, const QByteArray &storeBody)
     const FolderItem file(dir.filePath("p.plist"));
     writeFile(file.AbsolutePath(), "<plist version=\"1.0\">\n<dict>\n" + libraryBody + "</dict>\n</plist>\n");
     PropertyListTree read;
-    EXPECT_TRUE(PropertyListConverter::ToXML(file, FolderItem(dir.filePath("p.xml")), read))
-        << libraryBody.toStdString();
+    QByteArray xml;
+    EXPECT_TRUE(PropertyListConverter::ToXML(file, xml, read)) << libraryBody.toStdString();
     return plistConversionCheck::Same(*readNode(storeBody + "</dict>\n"), read);
 }
 
