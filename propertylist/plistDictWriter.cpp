@@ -120,6 +120,31 @@ QByteArrayView elementName(QByteArrayView typeName)
     return name;
 }
 
+// A data value as the reader reads it back from one line: without its line
+// breaks, nor what below code 32 follows one or begins it. Most values hold
+// no line break and are taken as they stand, their start aside; the others
+// are joined in storage.
+QByteArrayView asReadBack(QByteArrayView text, QByteArray &storage)
+{
+    if (!text.contains('\r') && !text.contains('\n')) {
+        qsizetype lead = 0;
+        while (lead < text.size() && uchar(text[lead]) < ' ')
+            ++lead;
+        return text.sliced(lead);
+    }
+    storage.clear();
+    bool lineStart = true;
+    for (const char c : text) {
+        if (c == '\r' || c == '\n') {
+            lineStart = true;
+        } else if (!lineStart || uchar(c) >= ' ') {
+            storage += c;
+            lineStart = false;
+        }
+    }
+    return storage;
+}
+
 // The element name the writer writes the entry under; empty when it leaves
 // the entry out. One that no element can hold is no value of the file: it is
 // markup that a broken file left, and writing it would break the file or
@@ -180,6 +205,7 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
         line.append(text);
     };
     QByteArray converted; // a text that UTF-8 could not hold as it stood
+    QByteArray joined;    // a data value's lines, joined as they read back
     // The key line of the entry at a position of a dict node, and its search
     // line when asked for.
     auto writeKey = [&](const Frame &f, qsizetype position) {
@@ -248,19 +274,8 @@ void plistDict::WriteLines(int level, bool searchLines, const std::function<void
             // On its own line, where a reader drops what begins a line and
             // joins the lines of a data value with nothing: a saved file must
             // read back as it was saved.
-            QByteArray joined;
-            bool lineStart = true;
-            joined.reserve(text.size());
-            for (const char c : text) {
-                if (c == '\r' || c == '\n') {
-                    lineStart = true;
-                } else if (!lineStart || uchar(c) >= ' ') {
-                    joined += c;
-                    lineStart = false;
-                }
-            }
             start(f.level);
-            line.appendEscaped(joined);
+            line.appendEscaped(asReadBack(text, joined));
             sink(line.view());
             startWith(f.level, "</data>");
             sink(line.view());
