@@ -40,50 +40,37 @@ plistPrologue::Result plistPrologue::Scan(QStringView line)
             break;
         }
         case State::Comment:
-        case State::SubsetComment:
-        case State::Instruction:
-        case State::SubsetInstruction: {
-            const bool comment = state_ == State::Comment || state_ == State::SubsetComment;
-            const QStringView end = comment ? QStringView(u"-->") : QStringView(u"?>");
+        case State::Instruction: {
+            const QStringView end = state_ == State::Comment ? QStringView(u"-->") : QStringView(u"?>");
             const qsizetype found = line.indexOf(end, at);
             if (found < 0)
                 return Result::NotYet;
             at = found + end.size();
-            const bool inSubset = state_ == State::SubsetComment || state_ == State::SubsetInstruction;
-            state_ = inSubset ? State::Subset : State::Text;
+            state_ = inSubset_ ? State::Subset : State::Text;
             break;
         }
         case State::Declaration:
-            if (!skipQuoted(line, at, u"[>"))
+            // Only the document type's own declaration opens a subset.
+            if (!skipQuoted(line, at, inSubset_ ? QStringView(u">") : QStringView(u"[>")))
                 return Result::NotYet;
-            state_ = line[at++] == u'[' ? State::Subset : State::Text;
+            inSubset_ = inSubset_ || line[at] == u'[';
+            state_ = inSubset_ ? State::Subset : State::Text;
+            ++at;
             break;
-        case State::Subset: {
+        case State::Subset:
             while (at < line.size() && line[at] != u'<' && line[at] != u']')
                 ++at;
             if (at == line.size())
                 return Result::NotYet;
-            const QStringView rest = line.sliced(at);
-            if (rest.startsWith(u']')) {
+            if (line[at] == u']') {
+                inSubset_ = false;
                 state_ = State::Declaration;
-                at += 1;
-            } else if (rest.startsWith(u"<!--")) {
-                state_ = State::SubsetComment;
-                at += 4;
-            } else if (rest.startsWith(u"<?")) {
-                state_ = State::SubsetInstruction;
-                at += 2;
-            } else {
-                state_ = State::SubsetDeclaration;
-                at += 1;
+                ++at;
+            } else if (!passOver(line.sliced(at), at)) {
+                // A stray "<" runs to its ">" as a declaration would.
+                state_ = State::Declaration;
+                ++at;
             }
-            break;
-        }
-        case State::SubsetDeclaration:
-            if (!skipQuoted(line, at, u">"))
-                return Result::NotYet;
-            state_ = State::Subset;
-            ++at;
             break;
         case State::PlistTag:
             if (!skipQuoted(line, at, u">"))
@@ -109,16 +96,9 @@ plistPrologue::Result plistPrologue::Scan(QStringView line)
 plistPrologue::Result plistPrologue::element(QStringView line, qsizetype &at)
 {
     const QStringView rest = line.sliced(at);
-    if (rest.startsWith(u"<!--")) {
-        state_ = State::Comment;
-        at += 4;
-    } else if (rest.startsWith(u"<?")) {
-        state_ = State::Instruction;
-        at += 2;
-    } else if (rest.startsWith(u"<!")) {
-        state_ = State::Declaration;
-        at += 2;
-    } else if (opens(rest, u"<plist")) {
+    if (passOver(rest, at))
+        return Result::NotYet;
+    if (opens(rest, u"<plist")) {
         state_ = State::PlistTag;
         plistElement_ = true;
         at += 6;
@@ -130,6 +110,25 @@ plistPrologue::Result plistPrologue::element(QStringView line, qsizetype &at)
         return Result::NoDict;
     }
     return Result::NotYet;
+}
+
+// A comment, a processing instruction or a declaration that begins rest,
+// where at stands, is passed over from its opening on.
+bool plistPrologue::passOver(QStringView rest, qsizetype &at)
+{
+    if (rest.startsWith(u"<!--")) {
+        state_ = State::Comment;
+        at += 4;
+    } else if (rest.startsWith(u"<?")) {
+        state_ = State::Instruction;
+        at += 2;
+    } else if (rest.startsWith(u"<!")) {
+        state_ = State::Declaration;
+        at += 2;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 bool plistPrologue::skipQuoted(QStringView line, qsizetype &at, QStringView ends)

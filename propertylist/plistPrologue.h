@@ -32,20 +32,21 @@ private:
         Comment,
         Instruction,
         Declaration, // "<!" up to its ">", the document type's subset aside
-        Subset,      // the document type's internal subset
-        SubsetComment,
-        SubsetInstruction,
-        SubsetDeclaration,
+        Subset,      // between the declarations of the document type's internal subset
         PlistTag,
         DictTag,
     };
 
     Result element(QStringView line, qsizetype &at);
+    bool passOver(QStringView rest, qsizetype &at);
     // Moves at past the quoted text and up to the first of ends outside it;
     // false when the line ends first.
     bool skipQuoted(QStringView line, qsizetype &at, QStringView ends);
 
     State state_ = State::Text;
+    // Within the document type's internal subset, where a comment, an
+    // instruction or a declaration ends.
+    bool inSubset_ = false;
     QChar quote_; // the quote that a value open across lines ends with
     bool blank_ = true;
     bool plistElement_ = false;
