@@ -37,7 +37,8 @@ extern "C" void onQuitSignal(int number)
     const int fd = writeEnd.load();
     const unsigned char byte = static_cast<unsigned char>(number);
     // A full pipe already holds a byte that wakes the reader: this one is not needed.
-    if (fd >= 0 && ::write(fd, &byte, 1) < 0) {
+    if (fd >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(fd, &byte, 1);
     }
     errno = savedErrno;
 }
